@@ -1,0 +1,6 @@
+#include "mywindow.h"
+
+int main(int argc, char *argv[])
+{
+    return window(argc, argv);
+}

@@ -1,0 +1,192 @@
+#include "mywindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QRect homeGeometry(10, 50, 300, 200);
+
+// The smallest size a prompt is shrunk to before it would become unreadable.
+constexpr qreal minimumQuestionPointSize = 7.0;
+
+QLabel *createLabel(QWidget *parent, const char *objectName, const QString &text,
+                    const QRect &geometry)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(objectName));
+    label->setGeometry(geometry);
+    // Names and prompts are shown as typed, never interpreted as markup.
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QPushButton *createButton(QWidget *parent, const char *objectName, const QString &text,
+                          const QRect &geometry)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(objectName));
+    button->setGeometry(geometry);
+    return button;
+}
+
+} // namespace
+
+int window(int argc, char *argv[])
+{
+    // Lay the fixed pixel layout out in device-independent pixels so that a
+    // scaled desktop (125 %, 150 %, ...) gets the same window, only larger.
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+
+    QApplication app(argc, argv);
+    MyWindow myWindow;
+    myWindow.show();
+    return app.exec();
+}
+
+MyWindow::MyWindow()
+    : QMainWindow(nullptr)
+{
+    initUI();
+}
+
+void MyWindow::initUI()
+{
+    setHomeGeometry();
+    setWindowTitle(tr("Truth or Dare"));
+    nameList.clear();
+
+    // Creation order is also stacking and focus order.
+    textLabel = createLabel(this, "textLabel", tr("Name:"), QRect(40, 20, 50, 30));
+
+    textAllNames = createLabel(this, "textAllNames", tr("Names:"), QRect(40, 130, 250, 100));
+    textAllNames->setWordWrap(true);
+    textAllNames->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+
+    buttonSubmitNames = createButton(this, "buttonSubmitNames", tr("Submit all Names"),
+                                     QRect(75, 60, 150, 30));
+    connect(buttonSubmitNames, &QPushButton::clicked, this, &MyWindow::buttonSubmitNames_clicked);
+
+    buttonRemoveLastName = createButton(this, "buttonRemoveLastName", tr("Remove last Name"),
+                                        QRect(75, 90, 150, 30));
+    buttonRemoveLastName->setVisible(true);
+    connect(buttonRemoveLastName, &QPushButton::clicked,
+            this, &MyWindow::buttonRemoveLastName_clicked);
+
+    textInputName = new QLineEdit(this);
+    textInputName->setObjectName(QStringLiteral("textInputName"));
+    textInputName->setGeometry(80, 20, 170, 30);
+    textInputName->setMaxLength(20);
+    textLabel->setBuddy(textInputName);
+
+    buttonEasy = createButton(this, "buttonEasy", tr("Easy"), QRect(75, 40, 150, 30));
+    buttonEasy->setVisible(false);
+    connect(buttonEasy, &QPushButton::clicked, this, &MyWindow::buttonEasy_clicked);
+
+    buttonMedium = createButton(this, "buttonMedium", tr("Medium"), QRect(75, 80, 150, 30));
+    buttonMedium->setVisible(false);
+    connect(buttonMedium, &QPushButton::clicked, this, &MyWindow::buttonMedium_clicked);
+
+    buttonExtreme = createButton(this, "buttonExtreme", tr("Extreme"), QRect(75, 120, 150, 30));
+    buttonExtreme->setVisible(false);
+    connect(buttonExtreme, &QPushButton::clicked, this, &MyWindow::buttonExtreme_clicked);
+
+    textQuestion = createLabel(this, "textQuestion", QStringLiteral("{vraag}"),
+                               QRect(50, 30, 250, 50));
+    textQuestion->setWordWrap(true);
+    textQuestion->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    textQuestion->setVisible(false);
+
+    textName = createLabel(this, "textName", QStringLiteral("{Naam}"), QRect(50, 10, 250, 20));
+    textName->setVisible(false);
+
+    buttonDare = createButton(this, "buttonDare", tr("Dare"), QRect(50, 100, 100, 30));
+    buttonDare->setVisible(false);
+    connect(buttonDare, &QPushButton::clicked, this, &MyWindow::buttonDare_clicked);
+
+    buttonTruth = createButton(this, "buttonTruth", tr("Truth"), QRect(150, 100, 100, 30));
+    buttonTruth->setVisible(false);
+    connect(buttonTruth, &QPushButton::clicked, this, &MyWindow::buttonTruth_clicked);
+
+    buttonDone = createButton(this, "buttonDone", QStringLiteral("klik hier om verder te gaan."),
+                              QRect(50, 100, 200, 30));
+    buttonDone->setVisible(false);
+    connect(buttonDone, &QPushButton::clicked, this, &MyWindow::buttonDone_clicked);
+}
+
+void MyWindow::setHomeGeometry()
+{
+    setGeometry(homeGeometry);
+}
+
+void MyWindow::HideSubmitName()
+{
+    textAllNames->hide();
+    textLabel->hide();
+    textInputName->hide();
+    buttonSubmitNames->hide();
+    buttonRemoveLastName->hide();
+    setHomeGeometry();
+}
+
+void MyWindow::ShowSubmitMode()
+{
+    buttonEasy->show();
+    buttonMedium->show();
+    buttonExtreme->show();
+    setHomeGeometry();
+}
+
+void MyWindow::HideSubmitMode()
+{
+    buttonEasy->hide();
+    buttonMedium->hide();
+    buttonExtreme->hide();
+    setHomeGeometry();
+}
+
+void MyWindow::ShowTruthDare()
+{
+    buttonDare->show();
+    buttonTruth->show();
+    textName->show();
+    textName->setText(name);
+    textQuestion->hide();
+    buttonDone->hide();
+    setHomeGeometry();
+}
+
+void MyWindow::HideTruthDare()
+{
+    buttonDare->hide();
+    buttonTruth->hide();
+    textQuestion->setText(question);
+    fitQuestionFont();
+    textQuestion->show();
+    buttonDone->show();
+    setHomeGeometry();
+}
+
+// The prompt label has a fixed size; a long prompt at the regular font would
+// be cut off at its lower edge, so it is set in a smaller font instead.
+void MyWindow::fitQuestionFont()
+{
+    // An empty font resolves to the window's, the label's regular font.
+    textQuestion->setFont(QFont());
+    const QFont regular = textQuestion->font();
+    if (regular.pointSizeF() <= 0)
+        return;
+
+    QFont smaller = regular;
+    for (qreal size = regular.pointSizeF();
+         textQuestion->heightForWidth(textQuestion->width()) > textQuestion->height()
+         && size > minimumQuestionPointSize;) {
+        size = qMax(minimumQuestionPointSize, size - 0.5);
+        smaller.setPointSizeF(size);
+        textQuestion->setFont(smaller);
+    }
+}

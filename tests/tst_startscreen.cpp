@@ -1,0 +1,139 @@
+#include "windowdriver.h"
+
+#include <QtTest>
+
+using namespace driver;
+
+class TestStartScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void window();
+    void widgets_data();
+    void widgets();
+    void creationAndFocusOrder();
+    void labelsShowPlainText_data();
+    void labelsShowPlainText();
+    void fieldTakesTwentyCharacters();
+
+private:
+    MyWindow *myWindow = nullptr;
+};
+
+void TestStartScreen::initTestCase()
+{
+    myWindow = new MyWindow;
+    myWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(myWindow));
+}
+
+void TestStartScreen::cleanupTestCase()
+{
+    delete myWindow;
+}
+
+void TestStartScreen::window()
+{
+    QCOMPARE(myWindow->windowTitle(), QStringLiteral("Truth or Dare"));
+    QCOMPARE(myWindow->geometry(), homeGeometry);
+    QVERIFY(!myWindow->parentWidget());
+    QVERIFY(showsScreen(*myWindow, nameEntryScreen));
+}
+
+void TestStartScreen::widgets_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("visible");
+
+    QTest::newRow("textLabel") << "textLabel" << "QLabel" << "Name:" << QRect(40, 20, 50, 30) << true;
+    QTest::newRow("textAllNames") << "textAllNames" << "QLabel" << "Names:" << QRect(40, 130, 250, 100) << true;
+    QTest::newRow("buttonSubmitNames") << "buttonSubmitNames" << "QPushButton" << "Submit all Names" << QRect(75, 60, 150, 30) << true;
+    QTest::newRow("buttonRemoveLastName") << "buttonRemoveLastName" << "QPushButton" << "Remove last Name" << QRect(75, 90, 150, 30) << true;
+    QTest::newRow("textInputName") << "textInputName" << "QLineEdit" << "" << QRect(80, 20, 170, 30) << true;
+    QTest::newRow("buttonEasy") << "buttonEasy" << "QPushButton" << "Easy" << QRect(75, 40, 150, 30) << false;
+    QTest::newRow("buttonMedium") << "buttonMedium" << "QPushButton" << "Medium" << QRect(75, 80, 150, 30) << false;
+    QTest::newRow("buttonExtreme") << "buttonExtreme" << "QPushButton" << "Extreme" << QRect(75, 120, 150, 30) << false;
+    QTest::newRow("textQuestion") << "textQuestion" << "QLabel" << "{vraag}" << QRect(50, 30, 250, 50) << false;
+    QTest::newRow("textName") << "textName" << "QLabel" << "{Naam}" << QRect(50, 10, 250, 20) << false;
+    QTest::newRow("buttonDare") << "buttonDare" << "QPushButton" << "Dare" << QRect(50, 100, 100, 30) << false;
+    QTest::newRow("buttonTruth") << "buttonTruth" << "QPushButton" << "Truth" << QRect(150, 100, 100, 30) << false;
+    QTest::newRow("buttonDone") << "buttonDone" << "QPushButton" << "klik hier om verder te gaan." << QRect(50, 100, 200, 30) << false;
+}
+
+void TestStartScreen::widgets()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(QString, text);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, visible);
+
+    QWidget *w = widget(*myWindow, name);
+    QVERIFY(w);
+    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), className);
+    QCOMPARE(w->property("text").toString(), text);
+    QCOMPARE(w->geometry(), geometry);
+    QCOMPARE(w->isVisibleTo(myWindow), visible);
+}
+
+void TestStartScreen::creationAndFocusOrder()
+{
+    // Stacking follows the order of the window's children.
+    QStringList stacking;
+    for (QObject *child : myWindow->children()) {
+        if (allWidgets().contains(child->objectName()))
+            stacking.append(child->objectName());
+    }
+    QCOMPARE(stacking, allWidgets());
+
+    QStringList focusChain;
+    for (QWidget *w = myWindow->nextInFocusChain(); w != myWindow; w = w->nextInFocusChain()) {
+        if (allWidgets().contains(w->objectName()))
+            focusChain.append(w->objectName());
+    }
+    QCOMPARE(focusChain, allWidgets());
+
+    // Where they overlap, the entry field lies above its caption.
+    QCOMPARE(myWindow->childAt(85, 35), widget(*myWindow, "textInputName"));
+}
+
+void TestStartScreen::labelsShowPlainText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("wrapsTopLeft");
+
+    QTest::newRow("textAllNames") << "textAllNames" << true;
+    QTest::newRow("textQuestion") << "textQuestion" << true;
+    QTest::newRow("textName") << "textName" << false;
+}
+
+void TestStartScreen::labelsShowPlainText()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, wrapsTopLeft);
+
+    QLabel *l = label(*myWindow, name);
+    QCOMPARE(l->textFormat(), Qt::PlainText);
+    QCOMPARE(l->wordWrap(), wrapsTopLeft);
+    if (wrapsTopLeft)
+        QCOMPARE(l->alignment(), Qt::AlignTop | Qt::AlignLeft);
+}
+
+void TestStartScreen::fieldTakesTwentyCharacters()
+{
+    QLineEdit *input = field(*myWindow);
+    QCOMPARE(input->maxLength(), 20);
+    QTest::keyClicks(input, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    QCOMPARE(input->text(), QStringLiteral("abcdefghijklmnopqrst"));
+    input->clear();
+}
+
+QTEST_MAIN(TestStartScreen)
+#include "tst_startscreen.moc"

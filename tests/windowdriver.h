@@ -1,0 +1,99 @@
+#ifndef WINDOWDRIVER_H
+#define WINDOWDRIVER_H
+
+// Small helpers that drive MyWindow the way a player does and read back what
+// the window shows.
+
+#include "mywindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace driver {
+
+// All thirteen widgets, in the order the window creates them.
+inline const QStringList &allWidgets()
+{
+    static const QStringList names = {
+        "textLabel", "textAllNames", "buttonSubmitNames", "buttonRemoveLastName",
+        "textInputName", "buttonEasy", "buttonMedium", "buttonExtreme",
+        "textQuestion", "textName", "buttonDare", "buttonTruth", "buttonDone"};
+    return names;
+}
+
+inline const QStringList nameEntryScreen = {
+    "textLabel", "textAllNames", "buttonSubmitNames", "buttonRemoveLastName", "textInputName"};
+inline const QStringList difficultyScreen = {"buttonEasy", "buttonMedium", "buttonExtreme"};
+inline const QStringList choiceScreen = {"textName", "buttonDare", "buttonTruth"};
+inline const QStringList promptScreen = {"textQuestion", "textName", "buttonDone"};
+
+inline const QRect homeGeometry(10, 50, 300, 200);
+
+template <typename T = QWidget>
+T *widget(const QWidget &window, const QString &name)
+{
+    return window.findChild<T *>(name, Qt::FindDirectChildrenOnly);
+}
+
+inline QPushButton *button(const QWidget &window, const QString &name)
+{
+    return widget<QPushButton>(window, name);
+}
+
+inline QLabel *label(const QWidget &window, const QString &name)
+{
+    return widget<QLabel>(window, name);
+}
+
+inline QLineEdit *field(const QWidget &window)
+{
+    return widget<QLineEdit>(window, "textInputName");
+}
+
+// The widgets the window would show, in creation order.
+inline QStringList visibleWidgets(const QWidget &window)
+{
+    QStringList visible;
+    for (const QString &name : allWidgets()) {
+        if (widget(window, name)->isVisibleTo(&window))
+            visible.append(name);
+    }
+    return visible;
+}
+
+inline QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+inline bool showsScreen(const QWidget &window, const QStringList &screen)
+{
+    return sorted(visibleWidgets(window)) == sorted(screen);
+}
+
+inline void click(const QWidget &window, const QString &buttonName)
+{
+    QTest::mouseClick(button(window, buttonName), Qt::LeftButton);
+}
+
+// Types a name into the field and confirms it with Return, as a player does.
+inline void enterName(const QWidget &window, const QString &name)
+{
+    QLineEdit *input = field(window);
+    input->setFocus();
+    QTest::keyClicks(input, name);
+    QTest::keyClick(input, Qt::Key_Return);
+}
+
+inline void enterNames(const QWidget &window, const QStringList &names)
+{
+    for (const QString &name : names)
+        enterName(window, name);
+}
+
+} // namespace driver
+
+#endif

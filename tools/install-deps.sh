@@ -1,0 +1,27 @@
+#!/bin/sh
+# Installs the Debian/Ubuntu packages a task needs, and only when one is
+# missing, so a second run costs a few dpkg queries.
+#   tools/install-deps.sh run    to build and play the game
+#   tools/install-deps.sh test   to build and run every test
+set -eu
+
+packages="g++ make cmake qtbase5-dev fonts-dejavu-core"
+case "${1:-run}" in
+    run) ;;
+    test) packages="$packages xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev file" ;;
+    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=""
+for package in $packages; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [ "$status" = "install ok installed" ] || missing="$missing $package"
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
