@@ -1,0 +1,124 @@
+#include "content/pools.h"
+
+#include <QtTest>
+
+#include <QSet>
+
+namespace {
+
+using Pool = const QStringList &(*)();
+
+const Pool pools[] = {easyTruthPool, easyDarePool, mediumTruthPool,
+                      mediumDarePool, extremeTruthPool, extremeDarePool};
+
+const QString allowedExtras = QStringLiteral("éêë’“”…\u200B");
+
+} // namespace
+
+class TestPools : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pool_data();
+    void pool();
+    void specialCharactersAcrossPools();
+};
+
+void TestPools::pool_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("truths");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("distinct");
+    QTest::addColumn<int>("doubles");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QStringList>("samples");
+
+    QTest::newRow("easy truth") << 0 << true << 61 << 60 << 1 << "Vind je jezelf slim?"
+        << QStringList{"Wat is je raarste gewoonte?", "Snurk je ’s nachts?"};
+    QTest::newRow("easy dare") << 1 << false << 48 << 47 << 1 << ""
+        << QStringList{"Zing het alfabet zonder je mond te bewegen.", "Doe 10 push-ups."};
+    QTest::newRow("medium truth") << 2 << true << 48 << 48 << 0
+        << "Hoeveel jaar hoop je dat je relatie duurt?"
+        << QStringList{"Wat was de grootste fout van je leven?"};
+    QTest::newRow("medium dare") << 3 << false << 76 << 75 << 1 << ""
+        << QStringList{"Dans een minuut lang zonder muziek.", "Teken een snor op je gezicht."};
+    QTest::newRow("extreme truth") << 4 << true << 109 << 98 << 11 << "Wie is je crush?"
+        << QStringList();
+    QTest::newRow("extreme dare") << 5 << false << 65 << 65 << 0 << ""
+        << QStringList{"Doe je ogen dicht tot je weer aan de beurt bent.",
+                       "Teken een snor op je gezicht."};
+}
+
+void TestPools::pool()
+{
+    QFETCH(int, index);
+    QFETCH(bool, truths);
+    QFETCH(int, entries);
+    QFETCH(int, distinct);
+    QFETCH(int, doubles);
+    QFETCH(QString, first);
+    QFETCH(QStringList, samples);
+
+    const QStringList &pool = pools[index]();
+    QCOMPARE(pool.size(), entries);
+    QCOMPARE(&pools[index](), &pool); // built once, then shared
+
+    QHash<QString, int> counts;
+    for (const QString &entry : pool)
+        ++counts[entry];
+    QCOMPARE(counts.size(), distinct);
+    QCOMPARE(int(std::count(counts.cbegin(), counts.cend(), 2)), doubles);
+    QVERIFY(std::all_of(counts.cbegin(), counts.cend(), [](int n) { return n <= 2; }));
+
+    if (!first.isEmpty())
+        QCOMPARE(pool.first(), first);
+    for (const QString &sample : samples)
+        QVERIFY2(pool.contains(sample), qPrintable(sample));
+
+    for (const QString &entry : pool) {
+        QVERIFY2(entry.size() >= 12 && entry.size() <= 124, qPrintable(entry));
+        QVERIFY2(entry == entry.trimmed(), qPrintable(entry));
+        QVERIFY2(!entry.contains(QLatin1String("  ")), qPrintable(entry));
+        if (truths)
+            QVERIFY2(entry.endsWith(QLatin1Char('?')), qPrintable(entry));
+        else
+            QVERIFY2(entry.endsWith(QLatin1Char('.')) || entry.endsWith(QLatin1Char('!')),
+                     qPrintable(entry));
+        // Straight quotes and three dots where Dutch typography wants ’ “ ” and …
+        QVERIFY2(!entry.contains(QLatin1Char('\'')) && !entry.contains(QLatin1Char('"'))
+                     && !entry.contains(QLatin1String("...")),
+                 qPrintable(entry));
+        for (const QChar c : entry) {
+            const bool printableAscii = c.unicode() >= 0x20 && c.unicode() < 0x7f;
+            QVERIFY2(printableAscii || allowedExtras.contains(c),
+                     qPrintable(QStringLiteral("U+%1 in %2").arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                                    .arg(entry)));
+        }
+    }
+}
+
+void TestPools::specialCharactersAcrossPools()
+{
+    QString all;
+    for (Pool pool : pools)
+        all += pool().join(QLatin1Char('\n'));
+    for (const QChar c : QStringLiteral("éêë’“”…"))
+        QVERIFY2(all.contains(c), qPrintable(QString(c)));
+    QCOMPARE(all.count(QChar(0x201C)), all.count(QChar(0x201D)));
+
+    // Exactly one prompt, an Extreme dare, holds zero-width spaces: two in a row.
+    QStringList withZeroWidth;
+    for (const QString &entry : extremeDarePool()) {
+        if (entry.contains(QChar(0x200B)))
+            withZeroWidth.append(entry);
+    }
+    QCOMPARE(withZeroWidth.size(), 1);
+    QCOMPARE(withZeroWidth.first().count(QChar(0x200B)), 2);
+    QVERIFY(withZeroWidth.first().contains(QStringLiteral("\u200B\u200B")));
+    QCOMPARE(all.count(QChar(0x200B)), 2);
+}
+
+QTEST_APPLESS_MAIN(TestPools)
+#include "tst_pools.moc"

@@ -1,0 +1,288 @@
+#include "content/pools.h"
+#include "windowdriver.h"
+
+#include <QtTest>
+
+#include <QSet>
+
+#include <cmath>
+#include <memory>
+
+using namespace driver;
+
+namespace {
+
+using Pool = const QStringList &(*)();
+
+const Pool pools[] = {easyTruthPool, easyDarePool, mediumTruthPool,
+                      mediumDarePool, extremeTruthPool, extremeDarePool};
+
+// Upper tail of the chi-square distribution: the regularized upper incomplete
+// gamma function Q(df / 2, statistic / 2), by series or continued fraction.
+double chiSquareTail(double statistic, int degreesOfFreedom)
+{
+    const double a = degreesOfFreedom / 2.0;
+    const double x = statistic / 2.0;
+    if (x <= 0)
+        return 1.0;
+    const double logPrefix = a * std::log(x) - x - std::lgamma(a);
+    if (x < a + 1) {
+        double term = 1.0 / a;
+        double sum = term;
+        for (int n = 1; n < 10000 && std::abs(term) > std::abs(sum) * 1e-15; ++n) {
+            term *= x / (a + n);
+            sum += term;
+        }
+        return 1.0 - sum * std::exp(logPrefix);
+    }
+    double b = x + 1 - a;
+    double c = 1e300;
+    double d = 1 / b;
+    double h = d;
+    for (int i = 1; i < 10000; ++i) {
+        const double an = -i * (i - a);
+        b += 2;
+        d = an * d + b;
+        d = std::abs(d) < 1e-300 ? 1e-300 : d;
+        c = b + an / c;
+        c = std::abs(c) < 1e-300 ? 1e-300 : c;
+        d = 1 / d;
+        const double delta = d * c;
+        h *= delta;
+        if (std::abs(delta - 1) < 1e-15)
+            break;
+    }
+    return std::exp(logPrefix) * h;
+}
+
+// Probability of counts at least this far from the expected shares, where the
+// shares are each text's number of entries in the drawn-from list.
+double uniformityPValue(const QHash<QString, int> &observed, const QStringList &drawnFrom)
+{
+    QHash<QString, int> weight;
+    for (const QString &entry : drawnFrom)
+        ++weight[entry];
+    int total = 0;
+    for (int n : observed)
+        total += n;
+    double statistic = 0;
+    for (auto it = weight.cbegin(); it != weight.cend(); ++it) {
+        const double expected = double(total) * it.value() / drawnFrom.size();
+        const double difference = observed.value(it.key()) - expected;
+        statistic += difference * difference / expected;
+    }
+    return chiSquareTail(statistic, weight.size() - 1);
+}
+
+} // namespace
+
+class TestTurns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void chiSquareTailMatchesKnownValues();
+    void levelStartsTurns_data();
+    void levelStartsTurns();
+    void drawnPlayers_data();
+    void drawnPlayers();
+    void everyPromptFits_data();
+    void everyPromptFits();
+    void drawsAreUniform();
+
+private:
+    QLabel *playerLabel() const { return label(*myWindow, "textName"); }
+    QLabel *promptLabel() const { return label(*myWindow, "textQuestion"); }
+    void startGame(const QStringList &names, const QString &level);
+
+    std::unique_ptr<MyWindow> myWindow;
+};
+
+void TestTurns::cleanup()
+{
+    myWindow.reset();
+    QApplication::setFont(QFont());
+}
+
+void TestTurns::startGame(const QStringList &names, const QString &level)
+{
+    myWindow = std::make_unique<MyWindow>();
+    myWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(myWindow.get()));
+    enterNames(*myWindow, names);
+    click(*myWindow, "buttonSubmitNames");
+    click(*myWindow, level);
+    QVERIFY(showsScreen(*myWindow, choiceScreen));
+}
+
+void TestTurns::chiSquareTailMatchesKnownValues()
+{
+    // Reference values of the chi-square upper tail.
+    QVERIFY(std::abs(chiSquareTail(3.841459, 1) - 0.05) < 1e-6);
+    QVERIFY(std::abs(chiSquareTail(23.92813, 1) - 1e-6) < 1e-9);
+    QVERIFY(std::abs(chiSquareTail(18.307038, 10) - 0.05) < 1e-6);
+    QVERIFY(std::abs(chiSquareTail(59.0, 59) - 0.4754) < 1e-3);
+}
+
+void TestTurns::levelStartsTurns_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<int>("truthPool");
+    QTest::addColumn<int>("darePool");
+
+    QTest::newRow("easy") << "buttonEasy" << 0 << 1;
+    QTest::newRow("medium") << "buttonMedium" << 2 << 3;
+    QTest::newRow("extreme") << "buttonExtreme" << 4 << 5;
+}
+
+void TestTurns::levelStartsTurns()
+{
+    QFETCH(QString, level);
+    QFETCH(int, truthPool);
+    QFETCH(int, darePool);
+
+    const QStringList names = {"Anna", "Bo", "Cas"};
+    startGame(names, level);
+
+    QSet<QString> playersSeen;
+    for (int turn = 0; turn < 300; ++turn) {
+        const QString player = playerLabel()->text();
+        QVERIFY(names.contains(player));
+        playersSeen.insert(player);
+
+        const bool truth = turn % 2 == 0;
+        click(*myWindow, truth ? "buttonTruth" : "buttonDare");
+        QVERIFY(showsScreen(*myWindow, promptScreen));
+        QCOMPARE(playerLabel()->text(), player);
+        const QStringList &pool = pools[truth ? truthPool : darePool]();
+        QVERIFY2(pool.contains(promptLabel()->text()), qPrintable(promptLabel()->text()));
+
+        click(*myWindow, "buttonDone");
+        QVERIFY(showsScreen(*myWindow, choiceScreen));
+    }
+    QCOMPARE(playersSeen.size(), names.size());
+}
+
+void TestTurns::drawnPlayers_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("one player") << QStringList{"Anna"} << QStringList{"Anna"};
+    QTest::newRow("same name twice") << QStringList{"Bo", "Bo"} << QStringList{"Bo"};
+    QTest::newRow("empty name") << QStringList{"", "Bo"} << QStringList{"", "Bo"};
+}
+
+void TestTurns::drawnPlayers()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, expected);
+
+    startGame(names, "buttonEasy");
+    QSet<QString> seen;
+    for (int turn = 0; turn < 200; ++turn) {
+        seen.insert(playerLabel()->text());
+        click(*myWindow, "buttonDare");
+        click(*myWindow, "buttonDone");
+    }
+    QCOMPARE(sorted(seen.values()), sorted(expected));
+}
+
+void TestTurns::everyPromptFits_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<int>("pool");
+    QTest::addColumn<qreal>("appFontSize");
+
+    const char *levels[] = {"buttonEasy", "buttonMedium", "buttonExtreme"};
+    const char *levelNames[] = {"easy", "medium", "extreme"};
+    for (qreal size : {0.0, 16.0}) {
+        for (int i = 0; i < 6; ++i) {
+            const bool truth = i % 2 == 0;
+            const QString row = QStringLiteral("%1 %2, %3").arg(levelNames[i / 2])
+                .arg(truth ? "truth" : "dare")
+                .arg(size > 0 ? QStringLiteral("%1 pt").arg(size) : QStringLiteral("default font"));
+            QTest::newRow(qPrintable(row)) << levels[i / 2] << (truth ? "buttonTruth" : "buttonDare")
+                                           << i << size;
+        }
+    }
+}
+
+void TestTurns::everyPromptFits()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, choice);
+    QFETCH(int, pool);
+    QFETCH(qreal, appFontSize);
+
+    if (appFontSize > 0) {
+        QFont font = QApplication::font();
+        font.setPointSizeF(appFontSize);
+        QApplication::setFont(font);
+    }
+    const QStringList &entries = pools[pool]();
+    const int distinct = QSet<QString>(entries.cbegin(), entries.cend()).size();
+
+    startGame({"Anna"}, level);
+    const QFont regular = myWindow->font();
+    const QRect space(0, 0, 250, 100000);
+    const int flags = Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft;
+    auto needed = [&](const QFont &font, const QString &text) {
+        return QFontMetrics(font).boundingRect(space, flags, text);
+    };
+
+    // Draw until every entry has been shown; far more draws than needed.
+    QSet<QString> seen;
+    int shrunk = 0;
+    for (int draw = 0; draw < 50000 && seen.size() < distinct; ++draw) {
+        click(*myWindow, choice);
+        const QString prompt = promptLabel()->text();
+        seen.insert(prompt);
+
+        QCOMPARE(promptLabel()->size(), QSize(250, 50));
+        const QFont shown = promptLabel()->font();
+        QVERIFY2(shown.pointSizeF() >= 7.0, qPrintable(prompt));
+        const QRect fit = needed(shown, prompt);
+        QVERIFY2(fit.height() <= 50 && fit.width() <= 250,
+                 qPrintable(QStringLiteral("%1 needs %2x%3 at %4 pt").arg(prompt)
+                                .arg(fit.width()).arg(fit.height()).arg(shown.pointSizeF())));
+        if (needed(regular, prompt).height() <= 50) {
+            QCOMPARE(shown.pointSizeF(), regular.pointSizeF());
+        } else {
+            QVERIFY(shown.pointSizeF() < regular.pointSizeF());
+            ++shrunk;
+        }
+        click(*myWindow, "buttonDone");
+    }
+    QCOMPARE(seen.size(), distinct);
+    qInfo("%d of the draws were shown smaller than %.1f pt", shrunk, regular.pointSizeF());
+}
+
+void TestTurns::drawsAreUniform()
+{
+    // Anna stands twice in the roster; the easy truths hold a text twice.
+    const QStringList names = {"Anna", "Bo", "Anna"};
+    startGame(names, "buttonEasy");
+
+    QHash<QString, int> players;
+    QHash<QString, int> prompts;
+    for (int turn = 0; turn < 20000; ++turn) {
+        click(*myWindow, "buttonTruth");
+        ++prompts[promptLabel()->text()];
+        click(*myWindow, "buttonDone");
+        ++players[playerLabel()->text()];
+    }
+
+    // The chance that a fair draw fails either check is below one in a million.
+    const double playerP = uniformityPValue(players, names);
+    const double promptP = uniformityPValue(prompts, easyTruthPool());
+    qInfo("p-values: players %g, prompts %g", playerP, promptP);
+    QVERIFY2(playerP > 5e-7, qPrintable(QString::number(playerP)));
+    QVERIFY2(promptP > 5e-7, qPrintable(QString::number(promptP)));
+}
+
+QTEST_MAIN(TestTurns)
+#include "tst_turns.moc"
