@@ -15,6 +15,35 @@ const QString &draw(const QStringList &list)
     return list.at(QRandomGenerator::global()->bounded(list.size()));
 }
 
+bool isLoneSurrogate(const QString &text, int i)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate())
+        return i + 1 == text.size() || !text.at(i + 1).isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !text.at(i - 1).isHighSurrogate();
+    return false;
+}
+
+// The text with every half of a surrogate pair that lacks its partner left
+// out; a position into the text, if given, is moved along with it.
+QString withoutLoneSurrogates(const QString &text, int *position = nullptr)
+{
+    QString whole;
+    whole.reserve(text.size());
+    int wholePosition = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (isLoneSurrogate(text, i))
+            continue;
+        whole.append(text.at(i));
+        if (position && i < *position)
+            ++wholePosition;
+    }
+    if (position)
+        *position = wholePosition;
+    return whole;
+}
+
 } // namespace
 
 void MyWindow::keyPressEvent(QKeyEvent *event)
@@ -27,10 +56,23 @@ void MyWindow::keyPressEvent(QKeyEvent *event)
 
 void MyWindow::submitName()
 {
-    const QString inputName = textInputName->text();
+    const QString inputName = withoutLoneSurrogates(textInputName->text());
     nameList.append(inputName);
     textInputName->clear();
     updateRoster();
+}
+
+// maxLength counts UTF-16 units, so the cut at twenty can fall inside a
+// character outside the BMP (an emoji, say) and leave half of it behind. That
+// half is dropped again: a character that does not fit is refused whole.
+void MyWindow::textInputName_textChanged(const QString &text)
+{
+    int cursor = textInputName->cursorPosition();
+    const QString whole = withoutLoneSurrogates(text, &cursor);
+    if (whole.size() == text.size())
+        return;
+    textInputName->setText(whole);
+    textInputName->setCursorPosition(cursor);
 }
 
 void MyWindow::updateRoster()

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -41,6 +42,11 @@ int window(int argc, char *argv[])
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    // Every widget here paints in software. Qt's X11 OpenGL set-up would load
+    // the system's GL driver anyway, which was two thirds of start-up and of
+    // memory. A user's own choice of it still stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
 
     QApplication app(argc, argv);
     MyWindow myWindow;
@@ -59,6 +65,10 @@ void MyWindow::initUI()
     setHomeGeometry();
     setWindowTitle(tr("Truth or Dare"));
     nameList.clear();
+    // Every widget is placed by hand. The main-window layout (for a menu bar,
+    // toolbars, docks and a central widget this window never has) would still
+    // be redone each time a widget is shown, which was half of a turn's work.
+    layout()->setEnabled(false);
 
     // Creation order is also stacking and focus order.
     textLabel = createLabel(this, "textLabel", tr("Name:"), QRect(40, 20, 50, 30));
@@ -81,6 +91,8 @@ void MyWindow::initUI()
     textInputName->setObjectName(QStringLiteral("textInputName"));
     textInputName->setGeometry(80, 20, 170, 30);
     textInputName->setMaxLength(20);
+    connect(textInputName, &QLineEdit::textChanged,
+            this, &MyWindow::textInputName_textChanged);
     textLabel->setBuddy(textInputName);
 
     buttonEasy = createButton(this, "buttonEasy", tr("Easy"), QRect(75, 40, 150, 30));
@@ -181,12 +193,36 @@ void MyWindow::fitQuestionFont()
     if (regular.pointSizeF() <= 0)
         return;
 
+    // Laying a prompt out is most of a turn's work, and the pools are small
+    // and fixed: each prompt is measured once for a font and screen. The
+    // label's size never changes.
+    const int dpi = textQuestion->logicalDpiY();
+    const qreal pixelRatio = textQuestion->devicePixelRatioF();
+    if (regular != questionSizesFont || dpi != questionSizesDpi
+        || pixelRatio != questionSizesPixelRatio) {
+        questionPointSizes.clear();
+        questionSizesFont = regular;
+        questionSizesDpi = dpi;
+        questionSizesPixelRatio = pixelRatio;
+    }
+
+    const QString text = textQuestion->text();
     QFont smaller = regular;
-    for (qreal size = regular.pointSizeF();
-         textQuestion->heightForWidth(textQuestion->width()) > textQuestion->height()
-         && size > minimumQuestionPointSize;) {
+    const auto known = questionPointSizes.constFind(text);
+    if (known != questionPointSizes.constEnd()) {
+        if (*known != regular.pointSizeF()) {
+            smaller.setPointSizeF(*known);
+            textQuestion->setFont(smaller);
+        }
+        return;
+    }
+
+    qreal size = regular.pointSizeF();
+    while (textQuestion->heightForWidth(textQuestion->width()) > textQuestion->height()
+           && size > minimumQuestionPointSize) {
         size = qMax(minimumQuestionPointSize, size - 0.5);
         smaller.setPointSizeF(size);
         textQuestion->setFont(smaller);
     }
+    questionPointSizes.insert(text, size);
 }

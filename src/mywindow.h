@@ -1,6 +1,8 @@
 #ifndef MYWINDOW_H
 #define MYWINDOW_H
 
+#include <QFont>
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -32,6 +34,7 @@ private slots:
     void buttonTruth_clicked();
     void buttonDare_clicked();
     void buttonDone_clicked();
+    void textInputName_textChanged(const QString &text);
 
 private:
     void initUI();
@@ -53,6 +56,11 @@ private:
     QString question;
     QStringList truthQuestionList;
     QStringList dareQuestionList;
+    // The point size each prompt fits at, for the font and screen below.
+    QHash<QString, qreal> questionPointSizes;
+    QFont questionSizesFont;
+    int questionSizesDpi = 0;
+    qreal questionSizesPixelRatio = 0;
 
     QLabel *textLabel;
     QLabel *textAllNames;

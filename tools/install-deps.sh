@@ -3,13 +3,17 @@
 # missing, so a second run costs a few dpkg queries.
 #   tools/install-deps.sh run    to build and play the game
 #   tools/install-deps.sh test   to build and run every test
+#   tools/install-deps.sh package  to build the Debian package
+#   tools/install-deps.sh bench    to build and run the benchmark
 set -eu
 
 packages="g++ make cmake qtbase5-dev fonts-dejavu-core"
 case "${1:-run}" in
     run) ;;
-    test) packages="$packages xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev file" ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    test) packages="$packages xvfb xauth xdotool x11-utils libx11-dev desktop-file-utils appstream dpkg-dev file" ;;
+    package) packages="$packages dpkg-dev file" ;;
+    bench) packages="$packages xvfb libx11-dev" ;;
+    *) echo "usage: $0 run|test|package|bench" >&2; exit 2 ;;
 esac
 
 missing=""

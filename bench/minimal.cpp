@@ -1,0 +1,28 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+
+#include <cstring>
+
+// The floor the game's start-up and memory are measured against: the same
+// toolkit set-up and an empty window of the same size, place and title.
+// With --field the window holds one line edit, whose construction is the
+// first text layout and so loads the fonts, as the game's entry field does.
+int main(int argc, char *argv[])
+{
+    const bool withField = argc > 1 && std::strcmp(argv[1], "--field") == 0;
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setGeometry(10, 50, 300, 200);
+    window.setWindowTitle(QStringLiteral("Truth or Dare"));
+    if (withField)
+        new QLineEdit(&window);
+    window.show();
+    return app.exec();
+}

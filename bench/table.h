@@ -1,0 +1,20 @@
+#ifndef TABLE_H
+#define TABLE_H
+
+#include <string>
+#include <vector>
+
+// Plain text columns, padded by characters rather than bytes (for "µs").
+class Table
+{
+public:
+    explicit Table(std::vector<std::string> header);
+
+    void addRow(std::vector<std::string> row);
+    std::string toString() const;
+
+private:
+    std::vector<std::vector<std::string>> rows;
+};
+
+#endif

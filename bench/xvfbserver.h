@@ -1,0 +1,30 @@
+#ifndef XVFBSERVER_H
+#define XVFBSERVER_H
+
+#include <string>
+
+#include <sys/types.h>
+
+// A private Xvfb on the first free display from :90 up. It is stopped and
+// reaped when the object goes, and dies with this process if that ends first.
+class XvfbServer
+{
+public:
+    XvfbServer();
+    ~XvfbServer();
+
+    XvfbServer(const XvfbServer &) = delete;
+    XvfbServer &operator=(const XvfbServer &) = delete;
+
+    bool isRunning() const { return pid > 0; }
+    std::string displayName() const;
+
+private:
+    bool start(int number);
+    void stop();
+
+    pid_t pid = -1;
+    int display = -1;
+};
+
+#endif

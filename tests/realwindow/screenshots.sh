@@ -1,0 +1,14 @@
+#!/bin/sh
+# Remakes docs/screen-*.png, the README's screenshots, from a real-window
+# game (the same run as the realwindow test).
+#
+#   tests/realwindow/screenshots.sh [BUILD_DIR]    (default: build)
+set -eu
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build}
+
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" --target truth-or-dare xwindowtool
+exec bash "$root/tests/realwindow/realwindow.sh" \
+    "$build/truth-or-dare" "$build/tests/realwindow/xwindowtool" "$root/docs"

@@ -1,0 +1,108 @@
+#include "windowdriver.h"
+
+#include <QAccessible>
+#include <QtTest>
+
+using namespace driver;
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void names_data();
+    void names();
+    void everyButtonIsListed();
+
+private:
+    MyWindow *myWindow = nullptr;
+};
+
+void TestAccessibility::initTestCase()
+{
+    myWindow = new MyWindow;
+    myWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(myWindow));
+}
+
+void TestAccessibility::cleanupTestCase()
+{
+    delete myWindow;
+}
+
+namespace {
+
+// What a screen reader announces for each control: the field by the caption
+// in front of it, each button by its caption.
+struct Control
+{
+    const char *name;
+    const char *accessibleName;
+    QAccessible::Role role;
+    bool onStartScreen;
+};
+
+const Control controls[] = {
+    {"textInputName", "Name:", QAccessible::EditableText, true},
+    {"buttonSubmitNames", "Submit all Names", QAccessible::Button, true},
+    {"buttonRemoveLastName", "Remove last Name", QAccessible::Button, true},
+    {"buttonEasy", "Easy", QAccessible::Button, false},
+    {"buttonMedium", "Medium", QAccessible::Button, false},
+    {"buttonExtreme", "Extreme", QAccessible::Button, false},
+    {"buttonDare", "Dare", QAccessible::Button, false},
+    {"buttonTruth", "Truth", QAccessible::Button, false},
+    {"buttonDone", "klik hier om verder te gaan.", QAccessible::Button, false},
+};
+
+} // namespace
+
+void TestAccessibility::names_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<bool>("onStartScreen");
+
+    for (const Control &control : controls) {
+        QTest::newRow(control.name) << QString::fromLatin1(control.name)
+                                    << QString::fromUtf8(control.accessibleName)
+                                    << control.role << control.onStartScreen;
+    }
+}
+
+void TestAccessibility::names()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(bool, onStartScreen);
+
+    QWidget *w = widget(*myWindow, name);
+    QVERIFY(w);
+    QAccessibleInterface *control = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(control);
+    QCOMPARE(control->text(QAccessible::Name), accessibleName);
+    QCOMPARE(control->role(), role);
+    // Controls of other screens are hidden, and a screen reader skips them.
+    QCOMPARE(control->state().invisible, !onStartScreen);
+}
+
+// A button added later needs its row above too.
+void TestAccessibility::everyButtonIsListed()
+{
+    QStringList buttons;
+    for (const QPushButton *b : myWindow->findChildren<QPushButton *>())
+        buttons.append(b->objectName());
+    QStringList rows;
+    for (const Control &control : controls) {
+        if (control.role == QAccessible::Button)
+            rows.append(QString::fromLatin1(control.name));
+    }
+    QCOMPARE(sorted(buttons), sorted(rows));
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"

@@ -1,0 +1,266 @@
+// Names nobody would choose on purpose: markup, entities, right-to-left
+// scripts, characters outside the BMP, control characters, very long pastes,
+// hundreds of players and a Return key held down.
+
+#include "windowdriver.h"
+
+#include <QtTest>
+
+#include <QClipboard>
+
+#include <memory>
+
+using namespace driver;
+
+namespace {
+
+const QString grin = QString::fromUcs4(U"\U0001F600");
+// Woman, ZWJ, woman, ZWJ, girl: one family on screen, eight UTF-16 units.
+const QString family = QString::fromUcs4(U"\U0001F469\u200D\U0001F469\u200D\U0001F467");
+
+bool hasLoneSurrogate(const QString &text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && (i + 1 == text.size() || !text.at(i + 1).isLowSurrogate()))
+            return true;
+        if (c.isLowSurrogate() && (i == 0 || !text.at(i - 1).isHighSurrogate()))
+            return true;
+    }
+    return false;
+}
+
+// QTest's key table has no key for control characters nor for the lower-case
+// Latin-1 letters; keyClicks aborts on those, so they go as key events that
+// carry the character.
+void type(QWidget *target, const QString &text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const int length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length - 1;
+        const uint c = character.toUcs4().value(0);
+        if ((c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c <= 0xdf))
+            QTest::keyClicks(target, character);
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, character, Qt::NoModifier);
+    }
+}
+
+QImage picture(QWidget *w)
+{
+    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    w->render(&image);
+    return image;
+}
+
+// The label as it would look if it showed its text in the given format.
+QImage renderedAs(const QLabel *label, Qt::TextFormat format)
+{
+    QLabel reference;
+    reference.setTextFormat(format);
+    reference.setFont(label->font());
+    reference.setWordWrap(label->wordWrap());
+    reference.setAlignment(label->alignment());
+    reference.resize(label->size());
+    reference.setText(label->text());
+    return picture(&reference);
+}
+
+} // namespace
+
+class TestHostile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void namesSurviveTheGame_data();
+    void namesSurviveTheGame();
+
+private:
+    void checkShownAsPlainText(QLabel *label, bool markup);
+
+    std::unique_ptr<MyWindow> myWindow;
+};
+
+void TestHostile::init()
+{
+    myWindow = std::make_unique<MyWindow>();
+    myWindow->show();
+    QVERIFY(QTest::qWaitForWindowActive(myWindow.get()));
+}
+
+void TestHostile::cleanup()
+{
+    myWindow.reset();
+}
+
+void TestHostile::namesSurviveTheGame_data()
+{
+    // "type:text" types key by key, "paste:text" pastes with Ctrl+V, "home"
+    // puts the cursor in front, "return" presses Return, "hold:n" holds Return
+    // down for n repeats; all into the field.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("markup");
+
+    const QString letters19 = QStringLiteral("abcdefghijklmnopqrs");
+
+    QTest::newRow("bold tags") << QStringList{"type:<b>Bo</b>", "return"}
+                               << QStringList{"<b>Bo</b>"} << true;
+    QTest::newRow("image tag") << QStringList{"type:<img src=x>", "return"}
+                               << QStringList{"<img src=x>"} << true;
+    QTest::newRow("entities") << QStringList{"type:&amp;", "return", "type:&lt;i&gt;Al", "return"}
+                              << QStringList{"&amp;", "&lt;i&gt;Al"} << true;
+    QTest::newRow("pasted markup") << QStringList{"paste:<i>Al</i><br>Bo", "return"}
+                                   << QStringList{"<i>Al</i><br>Bo"} << true;
+    QTest::newRow("Arabic") << QStringList{QString::fromUtf8("type:مريم"), "return"}
+                            << QStringList{QString::fromUtf8("مريم")} << false;
+    QTest::newRow("Hebrew with Latin")
+        << QStringList{QString::fromUtf8("type:Dana שרה 42"), "return",
+                       QString::fromUtf8("type:אבי (Avi)"), "return"}
+        << QStringList{QString::fromUtf8("Dana שרה 42"), QString::fromUtf8("אבי (Avi)")} << false;
+    QTest::newRow("direction override")
+        << QStringList{QString::fromUtf8("paste:\u202Eanna\u202C & Bo"), "return"}
+        << QStringList{QString::fromUtf8("\u202Eanna\u202C & Bo")} << false;
+    QTest::newRow("emoji") << QStringList{"type:" + grin + " Sam", "return", "type:" + family, "return"}
+                           << QStringList{grin + " Sam", family} << false;
+    QTest::newRow("emoji typed past the limit")
+        << QStringList{"type:" + letters19 + grin, "return"} << QStringList{letters19} << false;
+    QTest::newRow("emoji typed up to the limit")
+        << QStringList{"type:" + letters19.left(18) + grin, "return"}
+        << QStringList{letters19.left(18) + grin} << false;
+    QTest::newRow("emoji pasted past the limit")
+        << QStringList{"paste:" + letters19 + grin + "xyz", "return"} << QStringList{letters19} << false;
+    QTest::newRow("emoji cut in front of typed text")
+        << QStringList{"type:abc", "home", "paste:0123456789012345" + grin, "type:X", "return"}
+        << QStringList{"0123456789012345Xabc"} << false;
+    QTest::newRow("family cut")
+        << QStringList{"type:" + letters19.left(13) + family, "return"}
+        << QStringList{letters19.left(13) + family.left(6)} << false;
+    QTest::newRow("half a pair pasted")
+        << QStringList{"paste:Al" + QString(QChar(0xd83d)) + "ex", "return",
+                       "paste:" + QString(QChar(0xde00)) + "Bo" + QString(QChar(0xd83d)), "return"}
+        << QStringList{"Alex", "Bo"} << false;
+    QTest::newRow("controls pasted")
+        << QStringList{"paste:A\tB\nC", "return",
+                       "paste:" + QString("N") + QChar(0) + "U\aL\x1b" + "L", "return"}
+        << QStringList{"A\tB\nC", QString("N") + QChar(0) + "U\aL\x1b" + "L"} << false;
+    QTest::newRow("controls typed")
+        << QStringList{"type:A" + QString(QChar(0)) + "\a\x1b" + "B\u200DC\u200BD", "return"}
+        << QStringList{"AB\u200DC\u200BD"} << false;
+    QTest::newRow("10000 letters pasted")
+        << QStringList{"paste:" + QString(10000, QLatin1Char('x')), "return"}
+        << QStringList{QString(20, QLatin1Char('x'))} << false;
+    QTest::newRow("10000 units of emoji pasted")
+        << QStringList{"paste:" + grin.repeated(5000), "return", "type:a",
+                       "paste:" + grin.repeated(5000), "return"}
+        << QStringList{grin.repeated(10), "a" + grin.repeated(9)} << false;
+    QTest::newRow("10000 characters of markup pasted")
+        << QStringList{"paste:" + QString("<b>Zoë</b> " + grin + " ").repeated(715).left(10000), "return"}
+        << QStringList{"<b>Zoë</b> " + grin + " <b>Zoë"} << true;
+
+    QStringList manySteps;
+    QStringList manyNames;
+    const QStringList stems = {"Anna", QString::fromUtf8("שרה"), grin, "<b>", QString::fromUtf8("Zoë")};
+    for (int i = 0; i < 500; ++i) {
+        const QString name = stems.at(i % stems.size()) + QString::number(i);
+        manySteps << "type:" + name << "return";
+        manyNames << name;
+    }
+    QTest::newRow("500 names") << manySteps << manyNames << true;
+
+    QTest::newRow("Return held down")
+        << QStringList{"type:Anna", "hold:4", "type:Bo", "return"}
+        << QStringList{"Anna", "", "", "", "", "Bo"} << false;
+}
+
+void TestHostile::namesSurviveTheGame()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, markup);
+
+    QLineEdit *input = field(*myWindow);
+    input->setFocus();
+    for (const QString &step : steps) {
+        const QString argument = step.section(QLatin1Char(':'), 1);
+        if (step.startsWith(QLatin1String("type:"))) {
+            type(input, argument);
+        } else if (step.startsWith(QLatin1String("paste:"))) {
+            QGuiApplication::clipboard()->setText(argument);
+            QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+        } else if (step == QLatin1String("home")) {
+            QTest::keyClick(input, Qt::Key_Home);
+        } else if (step == QLatin1String("return")) {
+            QTest::keyClick(input, Qt::Key_Return);
+        } else if (step.startsWith(QLatin1String("hold:"))) {
+            // One press, then the repeats a held key sends, then the release.
+            for (int i = 0; i <= argument.toInt(); ++i) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
+                                QStringLiteral("\r"), i > 0);
+                QApplication::sendEvent(input, &press);
+            }
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier,
+                              QStringLiteral("\r"));
+            QApplication::sendEvent(input, &release);
+        } else {
+            QFAIL(qPrintable("unknown step " + step));
+        }
+        QVERIFY2(!hasLoneSurrogate(input->text()), qPrintable(step.left(40)));
+        QVERIFY(input->text().size() <= input->maxLength());
+    }
+
+    QLabel *roster = label(*myWindow, "textAllNames");
+    QCOMPARE(roster->text(), QStringLiteral("Names: ") + expected.join(QLatin1String(", ")));
+    QVERIFY(!hasLoneSurrogate(roster->text()));
+    checkShownAsPlainText(roster, markup);
+    if (QTest::currentTestFailed())
+        return;
+
+    click(*myWindow, "buttonSubmitNames");
+    QVERIFY(showsScreen(*myWindow, difficultyScreen));
+    click(*myWindow, "buttonMedium");
+
+    // Every player comes up in time; with 500 that would take too long, there
+    // a few hundred turns show only names that were entered.
+    QLabel *player = label(*myWindow, "textName");
+    QSet<QString> waiting(expected.begin(), expected.end());
+    for (int turn = 0; turn < 300 && (expected.size() > 5 ? turn < 100 : !waiting.isEmpty()); ++turn) {
+        QVERIFY(showsScreen(*myWindow, choiceScreen));
+        const QString name = player->text();
+        QVERIFY2(expected.contains(name), qPrintable(name));
+        if (waiting.remove(name)) {
+            checkShownAsPlainText(player, markup && (name.contains(QLatin1Char('<'))
+                                                     || name.contains(QLatin1Char('&'))));
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        click(*myWindow, turn % 2 ? "buttonTruth" : "buttonDare");
+        QVERIFY(showsScreen(*myWindow, promptScreen));
+        QCOMPARE(player->text(), name);
+        click(*myWindow, "buttonDone");
+    }
+    if (expected.size() <= 5)
+        QVERIFY2(waiting.isEmpty(), qPrintable(QStringList(waiting.values()).join(", ")));
+}
+
+// The label must look exactly like the same text in plain form; where the text
+// holds markup, that must look different from its rich-text rendering, or the
+// comparison would prove nothing.
+void TestHostile::checkShownAsPlainText(QLabel *label, bool markup)
+{
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    const QImage shown = picture(label);
+    QCOMPARE(shown, renderedAs(label, Qt::PlainText));
+    if (markup)
+        QVERIFY(shown != renderedAs(label, Qt::RichText));
+}
+
+QTEST_MAIN(TestHostile)
+#include "tst_hostile.moc"
