@@ -17,9 +17,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
-#include <sstream>
+#include <thread>
 
 #include <limits.h>
 #include <unistd.h>
@@ -269,6 +268,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const InProcessFigures inProcess = measureInProcess(options);
 
-    std::cout << report(options, startup, inProcess);
+    std::cout << "Truth or Dare on " << std::thread::hardware_concurrency() << " cores\n\n"
+              << report(options, startup, inProcess);
     return 0;
 }

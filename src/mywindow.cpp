@@ -49,6 +49,8 @@ int window(int argc, char *argv[])
         qputenv("QT_XCB_GL_INTEGRATION", "none");
 
     QApplication app(argc, argv);
+    // Lets the desktop match the window to its menu entry (on Wayland above all).
+    QGuiApplication::setDesktopFileName(QStringLiteral("nl.truthordare.TruthOrDare"));
     MyWindow myWindow;
     myWindow.show();
     return app.exec();

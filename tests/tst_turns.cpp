@@ -81,6 +81,7 @@ class TestTurns : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
 
     void chiSquareTailMatchesKnownValues();
@@ -98,12 +99,18 @@ private:
     void startGame(const QStringList &names, const QString &level);
 
     std::unique_ptr<MyWindow> myWindow;
+    QFont defaultFont;
 };
+
+void TestTurns::initTestCase()
+{
+    defaultFont = QApplication::font();
+}
 
 void TestTurns::cleanup()
 {
     myWindow.reset();
-    QApplication::setFont(QFont());
+    QApplication::setFont(defaultFont);
 }
 
 void TestTurns::startGame(const QStringList &names, const QString &level)
@@ -192,21 +199,29 @@ void TestTurns::drawnPlayers()
 
 void TestTurns::everyPromptFits_data()
 {
+    // The game starts at one application font and is played on at another;
+    // 0 stands for the platform's default font.
     QTest::addColumn<QString>("level");
     QTest::addColumn<QString>("choice");
     QTest::addColumn<int>("pool");
-    QTest::addColumn<qreal>("appFontSize");
+    QTest::addColumn<qreal>("startFontSize");
+    QTest::addColumn<qreal>("fontSize");
 
     const char *levels[] = {"buttonEasy", "buttonMedium", "buttonExtreme"};
     const char *levelNames[] = {"easy", "medium", "extreme"};
-    for (qreal size : {0.0, 16.0}) {
+    const std::pair<qreal, qreal> fonts[] = {{0, 0}, {16, 16}, {16, 0}};
+    for (const auto &[startSize, size] : fonts) {
+        auto fontName = [](qreal points) {
+            return points > 0 ? QStringLiteral("%1 pt").arg(points) : QStringLiteral("default");
+        };
+        const QString fontRow = startSize == size
+            ? fontName(size) : fontName(startSize) + QStringLiteral(" then ") + fontName(size);
         for (int i = 0; i < 6; ++i) {
             const bool truth = i % 2 == 0;
             const QString row = QStringLiteral("%1 %2, %3").arg(levelNames[i / 2])
-                .arg(truth ? "truth" : "dare")
-                .arg(size > 0 ? QStringLiteral("%1 pt").arg(size) : QStringLiteral("default font"));
+                .arg(truth ? "truth" : "dare").arg(fontRow);
             QTest::newRow(qPrintable(row)) << levels[i / 2] << (truth ? "buttonTruth" : "buttonDare")
-                                           << i << size;
+                                           << i << startSize << size;
         }
     }
 }
@@ -216,17 +231,29 @@ void TestTurns::everyPromptFits()
     QFETCH(QString, level);
     QFETCH(QString, choice);
     QFETCH(int, pool);
-    QFETCH(qreal, appFontSize);
+    QFETCH(qreal, startFontSize);
+    QFETCH(qreal, fontSize);
 
-    if (appFontSize > 0) {
-        QFont font = QApplication::font();
-        font.setPointSizeF(appFontSize);
+    auto setAppFont = [&](qreal points) {
+        QFont font = defaultFont;
+        if (points > 0)
+            font.setPointSizeF(points);
         QApplication::setFont(font);
-    }
+    };
     const QStringList &entries = pools[pool]();
     const int distinct = QSet<QString>(entries.cbegin(), entries.cend()).size();
 
+    setAppFont(startFontSize);
     startGame({"Anna"}, level);
+    if (startFontSize != fontSize) {
+        // Prompts sized at the first font must be sized anew at the second.
+        for (int draw = 0; draw < 300; ++draw) {
+            click(*myWindow, choice);
+            click(*myWindow, "buttonDone");
+        }
+        setAppFont(fontSize);
+    }
+
     const QFont regular = myWindow->font();
     const QRect space(0, 0, 250, 100000);
     const int flags = Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft;
@@ -253,6 +280,10 @@ void TestTurns::everyPromptFits()
             QCOMPARE(shown.pointSizeF(), regular.pointSizeF());
         } else {
             QVERIFY(shown.pointSizeF() < regular.pointSizeF());
+            // Not smaller than needed: half a point more would not fit.
+            QFont larger = shown;
+            larger.setPointSizeF(shown.pointSizeF() + 0.5);
+            QVERIFY2(needed(larger, prompt).height() > 50, qPrintable(prompt));
             ++shrunk;
         }
         click(*myWindow, "buttonDone");
