@@ -4,7 +4,12 @@
 #include <csignal>
 #include <initializer_list>
 
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,4 +55,35 @@ void unwatchChild(pid_t pid)
         if (slot.compare_exchange_strong(expected, 0))
             return;
     }
+}
+
+pid_t startWatchedChild(const std::vector<std::string> &command, int deathSignal,
+                        const std::string &display)
+{
+    std::vector<char *> arguments;
+    for (const std::string &argument : command)
+        arguments.push_back(const_cast<char *>(argument.c_str()));
+    arguments.push_back(nullptr);
+
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, deathSignal);
+        if (getppid() != parent)
+            _exit(1);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        if (!display.empty()) {
+            setenv("DISPLAY", display.c_str(), 1);
+            unsetenv("QT_QPA_PLATFORM");
+        }
+        execvp(arguments.front(), arguments.data());
+        _exit(127);
+    }
+    watchChild(child);
+    return child;
 }

@@ -1,6 +1,9 @@
 #ifndef INTERRUPT_H
 #define INTERRUPT_H
 
+#include <string>
+#include <vector>
+
 #include <sys/types.h>
 
 // Child processes that an interrupted benchmark (Ctrl-C, SIGTERM, SIGHUP)
@@ -8,5 +11,11 @@
 void installInterruptHandler();
 void watchChild(pid_t pid);
 void unwatchChild(pid_t pid);
+
+// Starts a watched child with its standard streams on /dev/null; it gets
+// deathSignal should this process end first. With a display given, it runs
+// there on the X11 platform. Returns -1 when fork fails.
+pid_t startWatchedChild(const std::vector<std::string> &command, int deathSignal,
+                        const std::string &display = std::string());
 
 #endif

@@ -10,9 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,34 +59,12 @@ Launch LaunchProbe::run(const std::vector<std::string> &command, const std::stri
 {
     Launch launch;
     discardEvents();
-    const std::string &program = command.front();
-    std::vector<char *> arguments;
-    for (const std::string &argument : command)
-        arguments.push_back(const_cast<char *>(argument.c_str()));
-    arguments.push_back(nullptr);
-
-    const pid_t parent = getpid();
     const auto started = std::chrono::steady_clock::now();
-    const pid_t child = fork();
+    const pid_t child = startWatchedChild(command, SIGKILL, displayName);
     if (child < 0) {
         launch.error = "fork failed";
         return launch;
     }
-    if (child == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent)
-            _exit(1);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, STDIN_FILENO);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        setenv("DISPLAY", displayName.c_str(), 1);
-        unsetenv("QT_QPA_PLATFORM");
-        execv(program.c_str(), arguments.data());
-        _exit(127);
-    }
-
-    watchChild(child);
     const auto deadline = started + mapTimeout;
     const int fd = ConnectionNumber(display);
     while (!launch.mapped) {
@@ -109,12 +85,12 @@ Launch LaunchProbe::run(const std::vector<std::string> &command, const std::stri
             break;
         if (waitpid(child, nullptr, WNOHANG) == child) {
             unwatchChild(child);
-            launch.error = program + " ended before its window was mapped";
+            launch.error = command.front() + " ended before its window was mapped";
             return launch;
         }
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) {
-            launch.error = program + " mapped no window in time";
+            launch.error = command.front() + " mapped no window in time";
             break;
         }
         pollfd watch = {fd, POLLIN, 0};

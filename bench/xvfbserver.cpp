@@ -8,8 +8,6 @@
 #include <csignal>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,25 +65,11 @@ bool XvfbServer::start(int number)
         || exists("/tmp/.X11-unix/X" + std::to_string(number)))
         return false;
 
-    const pid_t parent = getpid();
-    const pid_t child = fork();
+    // A benchmark stopped by a signal must not leave its server behind.
+    const pid_t child = startWatchedChild(
+        {"Xvfb", name, "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, SIGTERM);
     if (child < 0)
         return false;
-    if (child == 0) {
-        // A benchmark stopped by a signal must not leave its server behind.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit(1);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, STDIN_FILENO);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", name.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
-               static_cast<char *>(nullptr));
-        _exit(127);
-    }
-
-    watchChild(child);
     const auto deadline = std::chrono::steady_clock::now() + startTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
         if (waitpid(child, nullptr, WNOHANG) == child) {

@@ -18,18 +18,6 @@ const QString grin = QString::fromUcs4(U"\U0001F600");
 // Woman, ZWJ, woman, ZWJ, girl: one family on screen, eight UTF-16 units.
 const QString family = QString::fromUcs4(U"\U0001F469\u200D\U0001F469\u200D\U0001F467");
 
-bool hasLoneSurrogate(const QString &text)
-{
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && (i + 1 == text.size() || !text.at(i + 1).isLowSurrogate()))
-            return true;
-        if (c.isLowSurrogate() && (i == 0 || !text.at(i - 1).isHighSurrogate()))
-            return true;
-    }
-    return false;
-}
-
 // QTest's key table has no key for control characters nor for the lower-case
 // Latin-1 letters; keyClicks aborts on those, so they go as key events that
 // carry the character.

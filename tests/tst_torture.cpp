@@ -41,25 +41,6 @@ const QStringList buttonNames = {
     "buttonSubmitNames", "buttonRemoveLastName", "buttonEasy", "buttonMedium",
     "buttonExtreme", "buttonDare", "buttonTruth", "buttonDone"};
 
-bool isLoneSurrogate(const QString &text, int i)
-{
-    const QChar c = text.at(i);
-    if (c.isHighSurrogate())
-        return i + 1 == text.size() || !text.at(i + 1).isLowSurrogate();
-    if (c.isLowSurrogate())
-        return i == 0 || !text.at(i - 1).isHighSurrogate();
-    return false;
-}
-
-bool hasLoneSurrogate(const QString &text)
-{
-    for (int i = 0; i < text.size(); ++i) {
-        if (isLoneSurrogate(text, i))
-            return true;
-    }
-    return false;
-}
-
 // The field keeps whole characters only: a half pair is dropped, and the
 // cursor stays in front of the same character.
 QString mended(const QString &text, int *cursor)
