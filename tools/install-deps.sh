@@ -7,12 +7,12 @@
 #   tools/install-deps.sh bench    to build and run the benchmark
 set -eu
 
-packages="g++ make cmake qtbase5-dev fonts-dejavu-core"
+packages="g++ make cmake qtbase5-dev libx11-dev fonts-dejavu-core"
 case "${1:-run}" in
     run) ;;
-    test) packages="$packages xvfb xauth xdotool x11-utils libx11-dev desktop-file-utils appstream dpkg-dev file" ;;
+    test) packages="$packages xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev file" ;;
     package) packages="$packages dpkg-dev file" ;;
-    bench) packages="$packages xvfb libx11-dev" ;;
+    bench) packages="$packages xvfb" ;;
     *) echo "usage: $0 run|test|package|bench" >&2; exit 2 ;;
 esac
 
