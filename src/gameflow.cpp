@@ -26,8 +26,8 @@ bool isLoneSurrogate(const QString &text, int i)
 }
 
 // The text with every half of a surrogate pair that lacks its partner left
-// out; a position into the text, if given, is moved along with it.
-QString withoutLoneSurrogates(const QString &text, int *position = nullptr)
+// out; the position into the text is moved along with it.
+QString withoutLoneSurrogates(const QString &text, int *position)
 {
     QString whole;
     whole.reserve(text.size());
@@ -36,11 +36,10 @@ QString withoutLoneSurrogates(const QString &text, int *position = nullptr)
         if (isLoneSurrogate(text, i))
             continue;
         whole.append(text.at(i));
-        if (position && i < *position)
+        if (i < *position)
             ++wholePosition;
     }
-    if (position)
-        *position = wholePosition;
+    *position = wholePosition;
     return whole;
 }
 
@@ -56,7 +55,7 @@ void MyWindow::keyPressEvent(QKeyEvent *event)
 
 void MyWindow::submitName()
 {
-    const QString inputName = withoutLoneSurrogates(textInputName->text());
+    const QString inputName = textInputName->text();
     nameList.append(inputName);
     textInputName->clear();
     updateRoster();
@@ -67,11 +66,10 @@ void MyWindow::submitName()
 // half is dropped again: a character that does not fit is refused whole.
 void MyWindow::textInputName_textChanged(const QString &text)
 {
-    int cursor = textInputName->cursorPosition();
-    const QString whole = withoutLoneSurrogates(text, &cursor);
-    if (whole.size() == text.size())
+    if (text.isValidUtf16())
         return;
-    textInputName->setText(whole);
+    int cursor = textInputName->cursorPosition();
+    textInputName->setText(withoutLoneSurrogates(text, &cursor));
     textInputName->setCursorPosition(cursor);
 }
 

@@ -1,15 +1,12 @@
-#include "content/pools.h"
+#include "windowdriver.h"
 
 #include <QtTest>
 
 #include <QSet>
 
+using namespace driver;
+
 namespace {
-
-using Pool = const QStringList &(*)();
-
-const Pool pools[] = {easyTruthPool, easyDarePool, mediumTruthPool,
-                      mediumDarePool, extremeTruthPool, extremeDarePool};
 
 const QString allowedExtras = QStringLiteral("éêë’“”…\u200B");
 

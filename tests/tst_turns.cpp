@@ -1,4 +1,3 @@
-#include "content/pools.h"
 #include "windowdriver.h"
 
 #include <QtTest>
@@ -11,11 +10,6 @@
 using namespace driver;
 
 namespace {
-
-using Pool = const QStringList &(*)();
-
-const Pool pools[] = {easyTruthPool, easyDarePool, mediumTruthPool,
-                      mediumDarePool, extremeTruthPool, extremeDarePool};
 
 // Upper tail of the chi-square distribution: the regularized upper incomplete
 // gamma function Q(df / 2, statistic / 2), by series or continued fraction.

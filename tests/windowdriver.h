@@ -4,6 +4,7 @@
 // Small helpers that drive MyWindow the way a player does and read back what
 // the window shows.
 
+#include "content/pools.h"
 #include "mywindow.h"
 
 #include <QLabel>
@@ -30,6 +31,11 @@ inline const QStringList choiceScreen = {"textName", "buttonDare", "buttonTruth"
 inline const QStringList promptScreen = {"textQuestion", "textName", "buttonDone"};
 
 inline const QRect homeGeometry(10, 50, 300, 200);
+
+// The six prompt pools: easy, medium and extreme, each truth then dare.
+using Pool = const QStringList &(*)();
+inline const Pool pools[] = {easyTruthPool, easyDarePool, mediumTruthPool,
+                             mediumDarePool, extremeTruthPool, extremeDarePool};
 
 template <typename T = QWidget>
 T *widget(const QWidget &window, const QString &name)
