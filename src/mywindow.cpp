@@ -1,6 +1,7 @@
 #include "mywindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -49,8 +50,21 @@ int window(int argc, char *argv[])
         qputenv("QT_XCB_GL_INTEGRATION", "none");
 
     QApplication app(argc, argv);
+    // Names the application as its window is named. The accessibility tree
+    // takes the application's name, not its display name; on X11 the name is
+    // only WM_CLASS's class part, and the instance part that the desktop
+    // entry's StartupWMClass matches stays the program's file name.
+    QGuiApplication::setApplicationName(QStringLiteral("Truth or Dare"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Truth or Dare"));
     // Lets the desktop match the window to its menu entry (on Wayland above all).
     QGuiApplication::setDesktopFileName(QStringLiteral("nl.truthordare.TruthOrDare"));
+    // The icon is compiled into the static core library, whose resource
+    // initialiser nothing else references, so the linker would drop it.
+    Q_INIT_RESOURCE(truthordare);
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/icons/%1x%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     MyWindow myWindow;
     myWindow.show();
     return app.exec();

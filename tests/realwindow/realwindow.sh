@@ -3,7 +3,7 @@
 # Xvfb server, with real X input, and checks every step by what changed on
 # screen. Then measures the window at four screen scales.
 #
-#   realwindow.sh PROGRAM XWINDOWTOOL [SCREENSHOT_DIR]
+#   realwindow.sh PROGRAM XWINDOWTOOL DESKTOP_ENTRY [SCREENSHOT_DIR]
 #
 # With SCREENSHOT_DIR, the four screens of the game are saved there as well.
 #
@@ -13,7 +13,8 @@ set -euo pipefail
 
 program=$(realpath "$1")
 tool=$(realpath "$2")
-screenshots=${3:-}
+desktop_entry=$(realpath "$3")
+screenshots=${4:-}
 
 # All sizes below are for this layout at 100 %.
 home_geometry="10 50 300 200"
@@ -234,6 +235,32 @@ start_program ""
 expect_geometry "$home_geometry" "start"
 eventually shows_name_entry start || fail "start: the name-entry screen is not on view"
 pass "start: name-entry screen"
+
+# The title bar and task bar show the program's own icon: _NET_WM_ICON holds
+# WIDTH, HEIGHT and WIDTH x HEIGHT ARGB pixels per size.
+icon_sizes=$(xprop -id "$window" -notype 32c _NET_WM_ICON | awk -F' = ' '
+    NF == 2 {
+        n = split($2, v, ", ")
+        for (i = 1; i + 1 <= n; i += 2 + v[i] * v[i + 1]) {
+            opaque = 0
+            for (j = i + 2; j < i + 2 + v[i] * v[i + 1]; j++)
+                opaque += v[j] >= 4278190080 # alpha 255
+            printf "%s%dx%d:%d", (i > 1 ? " " : ""), v[i], v[i + 1], opaque
+        }
+    }')
+for size in 16 32 48; do
+    opaque=$(tr ' ' '\n' <<<"$icon_sizes" | awk -F: -v size="${size}x$size" '$1 == size { print $2 }')
+    # The bubble covers about half of the square.
+    [ "${opaque:-0}" -gt $((size * size / 3)) ] ||
+        fail "window icon: no drawn ${size}x$size icon in _NET_WM_ICON (${icon_sizes:-none})"
+done
+pass "window icon: _NET_WM_ICON holds $icon_sizes (size:opaque pixels)"
+# The desktop matches the window to its menu entry by StartupWMClass.
+startup_wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+wm_class=$(xprop -id "$window" -notype WM_CLASS)
+[[ "$wm_class" == "WM_CLASS = \"$startup_wm_class\", "* ]] ||
+    fail "WM_CLASS is $wm_class, the desktop entry's StartupWMClass $startup_wm_class"
+pass "WM_CLASS instance $startup_wm_class, as the desktop entry's StartupWMClass"
 
 # In the field, a blinking text cursor changes about 15 pixels; a focus
 # frame or a typed name several times that.

@@ -11,4 +11,5 @@ build=${1:-$root/build}
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --target truth-or-dare xwindowtool
 exec bash "$root/tests/realwindow/realwindow.sh" \
-    "$build/truth-or-dare" "$build/tests/realwindow/xwindowtool" "$root/docs"
+    "$build/truth-or-dare" "$build/tests/realwindow/xwindowtool" \
+    "$root/data/nl.truthordare.TruthOrDare.desktop" "$root/docs"
