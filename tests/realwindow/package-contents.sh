@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Truth or Dare developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Builds the Debian package of a configured and built tree, as `make install`
 # does, and checks what it holds and declares.
 #
@@ -8,24 +11,9 @@ set -euo pipefail
 build=$(realpath "$1")
 app_id=$2
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/package-contents.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-pass() {
-    echo "PASS: $*"
-}
-
-cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "cpack could not build the package"; }
-packages=("$work"/*.deb)
-[ "${#packages[@]}" -eq 1 ] && [ -f "${packages[0]}" ] || fail "cpack made no single .deb"
-deb=${packages[0]}
-echo "built $(basename "$deb")"
+# shellcheck source=build-package.sh
+source "$(dirname "$0")/build-package.sh"
+build_package "$build"
 
 # "MODE OWNER SIZE DATE TIME PATH" per entry.
 listing=$(dpkg-deb -c "$deb")
@@ -34,9 +22,12 @@ mode_of() {
 }
 
 entries=(
-    "./usr/bin/truth-or-dare -rwxr-xr-x"
+    "./usr/games/truth-or-dare -rwxr-xr-x"
     "./usr/share/applications/$app_id.desktop -rw-r--r--"
     "./usr/share/metainfo/$app_id.metainfo.xml -rw-r--r--"
+    "./usr/share/man/man6/truth-or-dare.6.gz -rw-r--r--"
+    "./usr/share/doc/truth-or-dare/copyright -rw-r--r--"
+    "./usr/share/doc/truth-or-dare/changelog.gz -rw-r--r--"
 )
 for entry in "${entries[@]}"; do
     read -r path mode <<<"$entry"
@@ -51,9 +42,22 @@ unpacked() {
 }
 desktop_entry=$(unpacked "./usr/share/applications/$app_id.desktop")
 exec_line=$(grep '^Exec=' <<<"$desktop_entry")
-[ "$(mode_of "./usr/bin/${exec_line#Exec=}")" = -rwxr-xr-x ] ||
+# /usr/games is on a desktop user's PATH.
+[ "$(mode_of "./usr/games/${exec_line#Exec=}")" = -rwxr-xr-x ] ||
     fail "$exec_line does not start the installed program"
-pass "$exec_line starts /usr/bin/${exec_line#Exec=}"
+pass "$exec_line starts /usr/games/${exec_line#Exec=}"
+# The menu shows the icon the entry names, from the hicolor theme at every
+# size a menu or launcher asks for.
+icon=$(sed -n 's/^Icon=//p' <<<"$desktop_entry")
+[ "$icon" = "$app_id" ] || fail "the desktop entry names icon '$icon', not $app_id"
+icon_files=("./usr/share/icons/hicolor/scalable/apps/$icon.svg")
+for size in 16 24 32 48 64 128 256; do
+    icon_files+=("./usr/share/icons/hicolor/${size}x$size/apps/$icon.png")
+done
+for file in "${icon_files[@]}"; do
+    [ "$(mode_of "$file")" = -rw-r--r-- ] || fail "icon $file is not in the package"
+done
+pass "Icon=$icon, in hicolor as SVG and $((${#icon_files[@]} - 1)) PNG sizes"
 metainfo=$(unpacked "./usr/share/metainfo/$app_id.metainfo.xml")
 grep -qF "<id>$app_id</id>" <<<"$metainfo" || fail "the metainfo is not for $app_id"
 grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" <<<"$metainfo" ||
@@ -63,6 +67,25 @@ version=$(dpkg-deb -f "$deb" Version)
 grep -qF "<release version=\"$version\"" <<<"$metainfo" ||
     fail "the metainfo has no release $version"
 pass "the metainfo lists release $version"
+grep -qF '<project_license>GPL-3.0-or-later</project_license>' <<<"$metainfo" ||
+    fail "the metainfo does not name the licence GPL-3.0-or-later"
+pass "the metainfo names the licence GPL-3.0-or-later"
+
+# The changelog's latest entry is this version, by this maintainer.
+changelog=$(unpacked ./usr/share/doc/truth-or-dare/changelog.gz | gzip -dc)
+[ "$(head -n 1 <<<"$changelog")" = "truth-or-dare ($version) unstable; urgency=medium" ] ||
+    fail "the changelog starts with: $(head -n 1 <<<"$changelog")"
+grep -qF " -- $(dpkg-deb -f "$deb" Maintainer)  " <<<"$changelog" ||
+    fail "the changelog is not signed by the package's Maintainer"
+pass "the changelog's latest entry is $version, by the Maintainer"
+# man(1) reads the page as installed, and it renders without complaint.
+unpacked ./usr/share/man/man6/truth-or-dare.6.gz >"$work/truth-or-dare.6.gz"
+man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/truth-or-dare.6.gz" 2>&1 >"$work/man.txt")
+[ -z "$man_warnings" ] || fail "man page: $man_warnings"
+for heading in NAME SYNOPSIS DESCRIPTION OPTIONS FILES; do
+    grep -qx "$heading" "$work/man.txt" || fail "the man page has no $heading section"
+done
+pass "the man page renders cleanly, with NAME, SYNOPSIS, DESCRIPTION, OPTIONS and FILES"
 
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "Section is not games"
 pass "Section: games"

@@ -1,0 +1,26 @@
+# SPDX-FileCopyrightText: 2026 Truth or Dare developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Sourced by the package tests: builds the Debian package of a configured and
+# built tree as `make package` does, into a temporary $work, and sets $deb.
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/package-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+pass() {
+    echo "PASS: $*"
+}
+
+build_package() {
+    cpack --config "$1/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
+        { cat "$work/cpack.log" >&2; fail "cpack could not build the package"; }
+    local packages=("$work"/*.deb)
+    [ "${#packages[@]}" -eq 1 ] && [ -f "${packages[0]}" ] || fail "cpack made no single .deb"
+    deb=${packages[0]}
+    echo "built $(basename "$deb")"
+}
