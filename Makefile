@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Truth or Dare developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # make run    builds the game and starts it
 # make test   builds and runs every test, plainly and under the sanitizers
 # make bench  builds and runs the benchmark

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Truth or Dare developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up, memory and turn speed of the game, as a printed table.
 //
 //   truthordare-bench [--runs N] [--turns N] [--game PATH] [--minimal PATH]

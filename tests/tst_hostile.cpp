@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Truth or Dare developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Names nobody would choose on purpose: markup, entities, right-to-left
 // scripts, characters outside the BMP, control characters, very long pastes,
 // hundreds of players and a Return key held down.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Truth or Dare developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A long random session of everything a player can do to the window, checked
 // after every action against a model of the game the test keeps itself.
 //

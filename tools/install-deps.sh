@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Truth or Dare developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Installs the Debian/Ubuntu packages a task needs, and only when one is
 # missing, so a second run costs a few dpkg queries.
 #   tools/install-deps.sh run    to build and play the game
@@ -10,7 +13,7 @@ set -eu
 packages="g++ make cmake qtbase5-dev libx11-dev fonts-dejavu-core"
 case "${1:-run}" in
     run) ;;
-    test) packages="$packages xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev file" ;;
+    test) packages="$packages xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev file lintian man-db reuse git" ;;
     package) packages="$packages dpkg-dev file" ;;
     bench) packages="$packages xvfb" ;;
     *) echo "usage: $0 run|test|package|bench" >&2; exit 2 ;;

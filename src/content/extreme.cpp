@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Truth or Dare developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "content/pools.h"
 
 const QStringList &extremeTruthPool()

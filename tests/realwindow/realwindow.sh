@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Truth or Dare developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Plays a whole game of the built program in a real X window on a private
 # Xvfb server, with real X input, and checks every step by what changed on
 # screen. Then measures the window at four screen scales.

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Truth or Dare developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Remakes docs/screen-*.png, the README's screenshots, from a real-window
 # game (the same run as the realwindow test).
 #

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Truth or Dare developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Looks at and acts on a top-level X window from outside the program that
 // owns it, as a user and a window manager would:
 //
