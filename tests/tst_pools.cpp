@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <QRegularExpression>
 #include <QSet>
 
 using namespace driver;
@@ -12,6 +13,32 @@ using namespace driver;
 namespace {
 
 const QString allowedExtras = QStringLiteral("éêë’“”…\u200B");
+
+QStringList words(const QString &prompt)
+{
+    static const QRegularExpression nonWord(QStringLiteral("\\W+"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    return prompt.toLower().split(nonWord, Qt::SkipEmptyParts);
+}
+
+// Words to insert, delete or replace to turn one prompt into the other.
+int wordEdits(const QStringList &a, const QStringList &b)
+{
+    QVector<int> row(b.size() + 1);
+    for (int j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (int i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = i;
+        for (int j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            row[j] = qMin(qMin(row[j] + 1, row[j - 1] + 1),
+                          diagonal + (a[i - 1] == b[j - 1] ? 0 : 1));
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
 
 } // namespace
 
@@ -23,6 +50,9 @@ private slots:
     void pool_data();
     void pool();
     void specialCharactersAcrossPools();
+    void wordEditsCount_data();
+    void wordEditsCount();
+    void noNearRepeatsAcrossLevels();
 };
 
 void TestPools::pool_data()
@@ -118,6 +148,59 @@ void TestPools::specialCharactersAcrossPools()
     QCOMPARE(withZeroWidth.first().count(QChar(0x200B)), 2);
     QVERIFY(withZeroWidth.first().contains(QStringLiteral("\u200B\u200B")));
     QCOMPARE(all.count(QChar(0x200B)), 2);
+}
+
+void TestPools::wordEditsCount_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("edits");
+
+    QTest::newRow("same words, other case and marks") << "Snurk je ’s nachts?" << "snurk JE ’s nachts!" << 0;
+    QTest::newRow("one word replaced") << "Wat is je raarste gewoonte?" << "Wat is je beste gewoonte?" << 1;
+    QTest::newRow("two replaced, one dropped")
+        << "Wat vind je mooi aan de persoon links van je?"
+        << "Wat vind je leuk aan de persoon tegenover je?" << 3;
+    QTest::newRow("accented words stay whole") << "Wat is het gênantste moment?"
+                                               << "Wat is het gênante moment?" << 1;
+    QTest::newRow("nothing in common") << "Doe tien push-ups." << "Zing een lied!" << 4;
+}
+
+void TestPools::wordEditsCount()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, edits);
+    QCOMPARE(wordEdits(words(a), words(b)), edits);
+    QCOMPARE(wordEdits(words(b), words(a)), edits);
+}
+
+// Each level reads as its own: no prompt is another level's prompt with a
+// word or two swapped. A prompt that two levels share word for word is a
+// deliberate choice and is left alone.
+void TestPools::noNearRepeatsAcrossLevels()
+{
+    QStringList nearRepeats;
+    for (int i = 0; i < 6; ++i) {
+        for (int j = i + 1; j < 6; ++j) {
+            if (i / 2 == j / 2)
+                continue;
+            for (const QString &a : pools[i]()) {
+                for (const QString &b : pools[j]()) {
+                    if (a == b)
+                        continue;
+                    const QStringList wordsA = words(a);
+                    const QStringList wordsB = words(b);
+                    const int edits = wordEdits(wordsA, wordsB);
+                    // Two words in a short prompt can change what it asks.
+                    if (edits <= 2 && edits * 5 <= qMax(wordsA.size(), wordsB.size()))
+                        nearRepeats.append(a + QLatin1String(" / ") + b);
+                }
+            }
+        }
+    }
+    nearRepeats.removeDuplicates();
+    QVERIFY2(nearRepeats.isEmpty(), qPrintable(nearRepeats.join(QLatin1Char('\n'))));
 }
 
 QTEST_APPLESS_MAIN(TestPools)
