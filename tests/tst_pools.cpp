@@ -180,23 +180,31 @@ void TestPools::wordEditsCount()
 // deliberate choice and is left alone.
 void TestPools::noNearRepeatsAcrossLevels()
 {
-    QStringList nearRepeats;
+    struct Prompt
+    {
+        int level;
+        QString text;
+        QStringList words;
+    };
+    QVector<Prompt> prompts;
     for (int i = 0; i < 6; ++i) {
-        for (int j = i + 1; j < 6; ++j) {
-            if (i / 2 == j / 2)
+        for (const QString &text : pools[i]())
+            prompts.append({i / 2, text, words(text)});
+    }
+
+    QStringList nearRepeats;
+    for (int i = 0; i < prompts.size(); ++i) {
+        for (int j = i + 1; j < prompts.size(); ++j) {
+            const Prompt &a = prompts[i];
+            const Prompt &b = prompts[j];
+            const int longer = qMax(a.words.size(), b.words.size());
+            // Two words in a short prompt can change what it asks.
+            const int allowed = qMin(2, longer / 5);
+            if (a.level == b.level || a.text == b.text
+                || qAbs(a.words.size() - b.words.size()) > allowed)
                 continue;
-            for (const QString &a : pools[i]()) {
-                for (const QString &b : pools[j]()) {
-                    if (a == b)
-                        continue;
-                    const QStringList wordsA = words(a);
-                    const QStringList wordsB = words(b);
-                    const int edits = wordEdits(wordsA, wordsB);
-                    // Two words in a short prompt can change what it asks.
-                    if (edits <= 2 && edits * 5 <= qMax(wordsA.size(), wordsB.size()))
-                        nearRepeats.append(a + QLatin1String(" / ") + b);
-                }
-            }
+            if (wordEdits(a.words, b.words) <= allowed)
+                nearRepeats.append(a.text + QLatin1String(" / ") + b.text);
         }
     }
     nearRepeats.removeDuplicates();
