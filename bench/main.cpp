@@ -4,6 +4,7 @@
 // Start-up, memory and turn speed of the game, as a printed table.
 //
 //   truthordare-bench [--runs N] [--turns N] [--game PATH] [--minimal PATH]
+//                     [--windows-exe PATH --windows-installer PATH]
 //
 // Cold starts run on a private Xvfb, taking turns between the game, the
 // minimal program and the minimal program with one line edit; turns and
@@ -37,6 +38,9 @@ struct Options
     long turns = 1000000;
     std::string game;
     std::string minimal;
+    // The Windows build's files, whose sizes are reported when given.
+    std::string windowsExe;
+    std::string windowsInstaller;
 };
 
 // One program started again and again, and what each start measured.
@@ -93,6 +97,10 @@ bool parse(int argc, char *argv[], Options &options)
             options.game = value;
         else if (option == "--minimal")
             options.minimal = value;
+        else if (option == "--windows-exe")
+            options.windowsExe = value;
+        else if (option == "--windows-installer")
+            options.windowsInstaller = value;
         else
             return false;
     }
@@ -243,6 +251,26 @@ std::string report(const Options &options, const StartupFigures &startup,
                   fixed(double(inProcess.kibAfterAll) / inProcess.kibAfterThousand, 3),
                   "no growth", verdict(growth <= 0) + " (" + (growth > 0 ? "+" : "")
                       + grouped(growth) + " KiB)"});
+
+    // Downloaded and carried around on USB sticks: the smaller the better.
+    const struct {
+        const char *what;
+        const std::string &path;
+        double limitMiB;
+    } windowsFiles[] = {{"Windows .exe, stripped", options.windowsExe, 12},
+                        {"Windows installer", options.windowsInstaller, 6}};
+    for (const auto &file : windowsFiles) {
+        if (file.path.empty())
+            continue;
+        const long long bytes = fileSize(file.path);
+        if (bytes < 0) {
+            table.addRow({file.what, "not built"});
+            continue;
+        }
+        const double mib = bytes / (1024.0 * 1024.0);
+        table.addRow({file.what, fixed(mib, 2) + " MiB", "", "", "< " + fixed(file.limitMiB, 0) + " MiB",
+                      verdict(mib < file.limitMiB)});
+    }
     return table.toString();
 }
 
@@ -253,7 +281,8 @@ int main(int argc, char *argv[])
     Options options;
     if (!parse(argc, argv, options)) {
         std::cerr << "usage: " << argv[0]
-                  << " [--runs N] [--turns N] [--game PATH] [--minimal PATH]\n";
+                  << " [--runs N] [--turns N] [--game PATH] [--minimal PATH]"
+                     " [--windows-exe PATH --windows-installer PATH]\n";
         return 2;
     }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -46,6 +47,13 @@ inline long residentKiB(pid_t pid = getpid())
         status.ignore(1 << 16, '\n');
     }
     return 0;
+}
+
+// Size of a file in bytes, -1 when there is none.
+inline long long fileSize(const std::string &path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
 }
 
 #endif

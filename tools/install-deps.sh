@@ -8,6 +8,7 @@
 #   tools/install-deps.sh test   to build and run every test
 #   tools/install-deps.sh package  to build the Debian package
 #   tools/install-deps.sh bench    to build and run the benchmark
+#   tools/install-deps.sh windows  to cross-build for Windows and test under Wine
 set -eu
 
 packages="g++ make cmake qtbase5-dev libx11-dev fonts-dejavu-core"
@@ -16,7 +17,11 @@ case "${1:-run}" in
     test) packages="$packages xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev file lintian man-db reuse git" ;;
     package) packages="$packages dpkg-dev file" ;;
     bench) packages="$packages xvfb" ;;
-    *) echo "usage: $0 run|test|package|bench" >&2; exit 2 ;;
+    # Wine for 32-bit programs (wine32) comes from the i386 architecture.
+    windows) packages="$packages g++-mingw-w64-i686-posix binutils-mingw-w64-i686 dpkg-dev
+                       nsis wine wine32:i386 fonts-wine xvfb xauth xdotool x11-utils
+                       icoutils unzip" ;;
+    *) echo "usage: $0 run|test|package|bench|windows" >&2; exit 2 ;;
 esac
 
 missing=""
@@ -29,6 +34,10 @@ done
 echo "Installing:$missing"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
+case "$missing" in
+    *:i386*) dpkg --print-foreign-architectures | grep -qx i386 ||
+                 $sudo dpkg --add-architecture i386 ;;
+esac
 $sudo apt-get update
 # shellcheck disable=SC2086
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing

@@ -1,0 +1,46 @@
+#!/bin/bash
+# SPDX-FileCopyrightText: 2026 Truth or Dare developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Plays a whole game of the Windows .exe under Wine on a private Xvfb, with
+# real X input, checking every step by what changed on screen, as the Linux
+# real-window test does; then the window is closed as a window manager's
+# close button closes it, and the program must end with status 0.
+#
+#   winegame.sh PROGRAM.exe XWINDOWTOOL STATE_DIR [SCREENSHOT]
+#
+# Wine maps a top-level window's client area to its X window, so the X
+# window's place and size are the client area's. With SCREENSHOT, the first
+# prompt screen is saved there.
+set -euo pipefail
+
+program=$(realpath "$1")
+tool=$(realpath "$2")
+state=$3
+screenshot=${4:-}
+
+session_name=winegame
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=tests/realwindow/xsession.sh
+source "$here/../realwindow/xsession.sh"
+# shellcheck source=tests/windows/wine.sh
+source "$here/wine.sh"
+
+launch() {
+    wine_run "$program" </dev/null >"$work/program.log" 2>&1 &
+    program_pid=$!
+}
+
+start_session
+prepare_wine "$state"
+
+start_game
+# Wine hands the X server the sizes Windows asked for: 16 and 32 pixels.
+check_window_icon 16 32
+play_game
+
+if [ -n "$screenshot" ]; then
+    cp "$work/truth.png" "$screenshot"
+    echo "screenshot written to $screenshot"
+fi
+echo "all $passed checks passed"

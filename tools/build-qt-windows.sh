@@ -1,0 +1,140 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 Truth or Dare developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Builds Qt's qtbase for 32-bit Windows, static and release, from Debian's
+# own source package of the Qt that the Linux build uses, and prints the
+# prefix it is installed in. It is built once per machine: the result is kept
+# under ${XDG_CACHE_HOME:-$HOME/.cache}, keyed by the Qt version, the cross
+# compiler and the configure options, so that a change of any of them builds
+# anew. A prefix counts only once it carries the stamp written after its
+# last file, so a half-finished build is never taken for a finished one.
+#   tools/build-qt-windows.sh      builds if needed, prints the prefix
+set -eu
+
+say() { echo "build-qt-windows: $*" >&2; }
+
+cross=i686-w64-mingw32
+source_package=qtbase-opensource-src
+qt_version=$(dpkg-query -W -f='${Version}' qtbase5-dev)
+toolchain=$($cross-g++-posix --version | head -n 1)
+
+# Only what the game uses: Core, Gui, Widgets, the Windows platform and the
+# Windows Vista style, with Qt's own copies of the libraries it needs, so the
+# .exe depends on nothing but Windows. Qt Test is kept for the project's
+# CMake files, which ask for it on every platform. The features switched off
+# below the first lines are the largest parts of Qt that the game never
+# reaches but a static link still pulls in (MIME database, East Asian
+# codecs, top-level domain list, style sheets, graphics view, state machine,
+# ODF and Markdown), about 1.6 MiB of the .exe.
+configure_options="-xplatform win32-g++ -device-option CROSS_COMPILE=$cross-
+ -static -static-runtime -release -optimize-size -opensource -confirm-license
+ -nomake examples -nomake tests -no-pch
+ -qt-zlib -qt-libpng -no-libjpeg -no-gif -qt-freetype -qt-harfbuzz -qt-pcre
+ -no-icu -no-openssl -no-opengl -no-dbus -no-sql-sqlite -no-feature-sql
+ -no-feature-network -no-feature-xml -no-feature-concurrent
+ -no-feature-printer -no-feature-vulkan -no-feature-tabletevent
+ -no-mimetype-database -no-feature-big_codecs -no-feature-topleveldomain
+ -no-feature-style-stylesheet -no-feature-graphicsview -no-feature-statemachine
+ -no-feature-textodfwriter -no-feature-textmarkdownreader
+ -no-feature-textmarkdownwriter
+ QMAKE_CFLAGS+=-ffunction-sections QMAKE_CFLAGS+=-fdata-sections
+ QMAKE_CXXFLAGS+=-ffunction-sections QMAKE_CXXFLAGS+=-fdata-sections"
+
+key=$(printf '%s\n%s\n%s\n' "$qt_version" "$toolchain" "$configure_options" \
+      | sha256sum | cut -c1-16)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/truth-or-dare/qt-windows
+prefix=$cache/$key
+
+source=$cache/source-$qt_version
+
+# Qt is linked into the program, so its licences ship with it.
+print_prefix() {
+    mkdir -p "$prefix/licenses"
+    for licence in LICENSE.LGPL3 LICENSE.GPL3; do
+        [ -f "$prefix/licenses/$licence" ] ||
+            cp "$source/qtbase/$licence" "$prefix/licenses/$licence"
+    done
+    echo "$prefix"
+}
+
+# One build at a time: a second caller waits, then takes the finished one.
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+if ! flock -n 9; then
+    say "another build of Qt for Windows is running; waiting for it"
+    flock 9
+fi
+
+if [ -f "$prefix/.complete" ]; then
+    print_prefix
+    exit 0
+fi
+
+say "no Qt for Windows in $cache yet; building Qt $qt_version once for this machine"
+say "(about 20 minutes on 2 cores; later builds reuse it)"
+
+# Debian's source package, through a private apt state that lists the
+# machine's own Debian archives as deb-src: the machine's apt configuration is
+# left as it is, and apt checks the sources against Debian's signed release
+# files as usual. It is kept, so that a change of options needs no download.
+if [ ! -f "$source/.complete" ]; then
+    say "step 1/4: fetching Debian's source package $source_package $qt_version"
+    rm -rf "$source"
+    apt_dir=$source/apt
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$apt_dir/parts"
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] || continue
+        # deb822 stanzas of Debian's archives, turned into source stanzas.
+        awk 'BEGIN { RS = ""; ORS = "\n\n" }
+             /(^|\n)Types:[^\n]*deb/ && (/debian-archive-keyring/ || !/Signed-By:/) {
+                 sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print
+             }' "$file"
+    done > "$apt_dir/parts/debian-src.sources"
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$file" ] || continue
+        sed -n 's/^[[:space:]]*deb[[:space:]]\(.*debian.*\)$/deb-src \1/p' "$file"
+    done > "$apt_dir/parts/debian-src.list"
+    apt_options="-q -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$apt_dir/parts
+     -o Dir::State::Lists=$apt_dir/lists -o Dir::Cache::Archives=$apt_dir/archives
+     -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache= -o APT::Sandbox::User=root"
+    # shellcheck disable=SC2086
+    apt-get $apt_options update >&2
+    # shellcheck disable=SC2086
+    (cd "$source" && apt-get $apt_options source --download-only \
+        "$source_package=$qt_version" >&2)
+    dpkg-source -x "$source"/*.dsc "$source/qtbase" >&2
+    rm -rf "$apt_dir" "$source"/*.tar.* "$source"/*.dsc
+    touch "$source/.complete"
+fi
+
+scratch=$cache/$key.partial
+rm -rf "$scratch" "$prefix"
+mkdir -p "$scratch"
+
+say "step 2/4: configuring"
+mkdir -p "$scratch/build"
+# shellcheck disable=SC2086
+(cd "$scratch/build" && "$source/qtbase/configure" -prefix "$prefix" \
+    $configure_options > "$scratch/configure.log" 2>&1) || {
+    tail -n 40 "$scratch/configure.log" >&2; exit 1; }
+
+# Built and installed in one run: a separate install step rebuilds much again.
+say "step 3/4: building and installing (the long part; progress below)"
+jobs=$(nproc)
+(cd "$scratch/build" && make -j"$jobs" install > "$scratch/build.log" 2>&1) &
+make_pid=$!
+# corelib, then gui, widgets and the plugins come last.
+while kill -0 "$make_pid" 2>/dev/null; do
+    sleep 60
+    compiled=$(grep -c -- ' -c ' "$scratch/build.log" 2>/dev/null || true)
+    latest=$(grep -- ' -c ' "$scratch/build.log" 2>/dev/null | tail -n 1 |
+             grep -o 'qtbase/src/[^ ]*' | tail -n 1 || true)
+    say "  ... $compiled files compiled, latest ${latest#qtbase/}"
+done
+wait "$make_pid" || { tail -n 40 "$scratch/build.log" >&2; exit 1; }
+
+rm -rf "$scratch"
+touch "$prefix/.complete"
+say "step 4/4: done; Qt for Windows is in $prefix"
+print_prefix
