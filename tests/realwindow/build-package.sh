@@ -4,17 +4,9 @@
 # Sourced by the package tests: builds the Debian package of a configured and
 # built tree as `make package` does, into a temporary $work, and sets $deb.
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/package-test.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-pass() {
-    echo "PASS: $*"
-}
+check_name=package-test
+# shellcheck source=tests/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
 build_package() {
     cpack --config "$1/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||

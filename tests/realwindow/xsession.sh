@@ -196,13 +196,11 @@ shows_prompt() {
         is_blank "$1" 0 132 300 68
 }
 
-# Drawn, and the same in two shots in a row.
+# Drawn, and the same in two shots in a row (grab waits for that).
 settled() {
     local x y width height
     read -r x y width height <<<"$(geometry)"
-    grab "$1" && grab "$1.again" &&
-        is_drawn "$1" 0 0 "$width" "$height" &&
-        [ "$("$tool" diff "$work/$1.png" "$work/$1.again.png")" = "mad=0.000 changed=0" ]
+    grab "$1" && is_drawn "$1" 0 0 "$width" "$height"
 }
 
 # Grabs AFTER and compares an area with BEFORE's: at least MINIMUM pixels

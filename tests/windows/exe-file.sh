@@ -13,17 +13,9 @@ exe=$1
 version=$2
 zip=$3
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/exe-file.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-pass() {
-    echo "PASS: $*"
-}
+check_name=exe-file
+# shellcheck source=tests/checks.sh
+source "$root/tests/checks.sh"
 
 i686-w64-mingw32-objdump -p "$exe" >"$work/headers"
 grep -q 'file format pei-i386' "$work/headers" || fail "not a 32-bit Windows program"
@@ -68,12 +60,13 @@ diff -r "$work/exe-icons" "$work/app-icons" >/dev/null ||
     fail "the .exe's icon is not the app icon: $(ls "$work/exe-icons" | tr '\n' ' ')"
 pass "icon: the app icon, $(ls "$work/exe-icons" | wc -l) sizes"
 
-unzip -Z1 "$zip" >"$work/zip-list"
+unzip -Z1 "$zip" >"$work/zip-list" || fail "no zip $zip"
 top=$(basename "$zip" .zip)
 for file in truth-or-dare.exe README.txt LICENSE.txt licenses/qt/LICENSE.LGPL3 \
             licenses/qt/LICENSE.GPL3; do
     grep -qx "$top/$file" "$work/zip-list" || fail "zip: no $top/$file"
 done
-unzip -p "$zip" "$top/truth-or-dare.exe" | cmp -s - "$exe" || fail "zip: another .exe"
-unzip -p "$zip" "$top/README.txt" | grep -q $'\r$' || fail "zip: the read-me lacks Windows line ends"
+unzip -q -d "$work/zip" "$zip"
+cmp -s "$work/zip/$top/truth-or-dare.exe" "$exe" || fail "zip: another .exe"
+grep -q $'\r$' "$work/zip/$top/README.txt" || fail "zip: the read-me lacks Windows line ends"
 pass "zip: the .exe, its read-me and the licences"

@@ -5,7 +5,8 @@
 # Plays a whole game of the Windows .exe under Wine on a private Xvfb, with
 # real X input, checking every step by what changed on screen, as the Linux
 # real-window test does; then the window is closed as a window manager's
-# close button closes it, and the program must end with status 0.
+# close button closes it, and the program must end with status 0. Last, the
+# window at Windows' 150 % setting.
 #
 #   winegame.sh PROGRAM.exe XWINDOWTOOL STATE_DIR [SCREENSHOT]
 #
@@ -38,6 +39,16 @@ start_game
 # Wine hands the X server the sizes Windows asked for: 16 and 32 pixels.
 check_window_icon 16 32
 play_game
+
+# Windows set to 150 %: the same layout, one and a half times as large, its
+# place too, as on Linux.
+wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
+    >"$work/reg.log" 2>&1 || fail "could not set the screen to 150 %"
+wineserver --wait
+start_program
+expect_geometry "15 75 450 300" "150 %"
+eventually settled scaled || fail "150 %: the window never settled"
+close_window "150 %"
 
 if [ -n "$screenshot" ]; then
     cp "$work/truth.png" "$screenshot"

@@ -1,0 +1,17 @@
+# SPDX-FileCopyrightText: 2026 Truth or Dare developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Sourced by the shell tests that check files: a temporary $work, removed on
+# the way out, and their PASS and FAIL lines.
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/${check_name:-check}.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+pass() {
+    echo "PASS: $*"
+}
