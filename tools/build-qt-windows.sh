@@ -124,13 +124,14 @@ say "step 3/4: building and installing (the long part; progress below)"
 jobs=$(nproc)
 (cd "$scratch/build" && make -j"$jobs" install > "$scratch/build.log" 2>&1) &
 make_pid=$!
-# corelib, then gui, widgets and the plugins come last.
+# About 1 100 files: the host tools and corelib, then gui, widgets and the
+# plugins last.
 while kill -0 "$make_pid" 2>/dev/null; do
     sleep 60
     compiled=$(grep -c -- ' -c ' "$scratch/build.log" 2>/dev/null || true)
     latest=$(grep -- ' -c ' "$scratch/build.log" 2>/dev/null | tail -n 1 |
              grep -o 'qtbase/src/[^ ]*' | tail -n 1 || true)
-    say "  ... $compiled files compiled, latest ${latest#qtbase/}"
+    say "  ... $compiled of about 1100 files compiled, latest ${latest#qtbase/}"
 done
 wait "$make_pid" || { tail -n 40 "$scratch/build.log" >&2; exit 1; }
 
