@@ -17,11 +17,12 @@
 home_geometry="10 50 300 200"
 title='^Truth or Dare$'
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/${session_name:-realwindow}.XXXXXX")
+check_name=${session_name:-realwindow}
+# shellcheck source=tests/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 xvfb_pid=""
 program_pid=""
 window=""
-passed=0
 
 cleanup() {
     local status=$?
@@ -38,18 +39,9 @@ cleanup() {
         echo "screens kept in $work" >&2
     fi
 }
+# Instead of the plain clean-up: a failed run keeps its screens.
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-pass() {
-    echo "PASS: $*"
-    passed=$((passed + 1))
-}
 
 # Runs a check until it holds: the program draws and moves its window in its
 # own time. Nothing here measures time; the limit only ends a hung run.
