@@ -48,16 +48,6 @@ prefix=$cache/$key
 
 source=$cache/source-$qt_version
 
-# Qt is linked into the program, so its licences ship with it.
-print_prefix() {
-    mkdir -p "$prefix/licenses"
-    for licence in LICENSE.LGPL3 LICENSE.GPL3; do
-        [ -f "$prefix/licenses/$licence" ] ||
-            cp "$source/qtbase/$licence" "$prefix/licenses/$licence"
-    done
-    echo "$prefix"
-}
-
 # One build at a time: a second caller waits, then takes the finished one.
 mkdir -p "$cache"
 exec 9>"$cache/.lock"
@@ -67,7 +57,7 @@ if ! flock -n 9; then
 fi
 
 if [ -f "$prefix/.complete" ]; then
-    print_prefix
+    echo "$prefix"
     exit 0
 fi
 
@@ -135,7 +125,10 @@ while kill -0 "$make_pid" 2>/dev/null; do
 done
 wait "$make_pid" || { tail -n 40 "$scratch/build.log" >&2; exit 1; }
 
+# Qt is linked into the program, so its licences ship with it.
+mkdir -p "$prefix/licenses"
+cp "$source/qtbase/LICENSE.LGPL3" "$source/qtbase/LICENSE.GPL3" "$prefix/licenses/"
 rm -rf "$scratch"
 touch "$prefix/.complete"
 say "step 4/4: done; Qt for Windows is in $prefix"
-print_prefix
+echo "$prefix"
