@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 
 namespace {
@@ -50,10 +51,21 @@ QString withoutLoneSurrogates(const QString &text, int *position)
 
 void MyWindow::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() != Qt::Key_Return)
+        return;
     // Only while names are being entered: later the field is out of sight, and
     // a stray Return would add a player nobody can see or remove.
-    if (event->key() == Qt::Key_Return && !textInputName->isHidden())
+    if (!textInputName->isHidden()) {
         submitName();
+        return;
+    }
+    // From then on a button has the focus. It takes Space but leaves Return to
+    // its window (it is no dialog's default button), so Return presses it
+    // here, once per press as Space does. Never a hidden one.
+    auto *button = qobject_cast<QPushButton *>(focusWidget());
+    if (button && button->parentWidget() == this && button->isVisibleTo(this)
+        && button->isEnabled() && !event->isAutoRepeat())
+        button->click();
 }
 
 void MyWindow::submitName()
@@ -69,16 +81,21 @@ void MyWindow::submitName()
 // half is dropped again: a character that does not fit is refused whole.
 void MyWindow::textInputName_textChanged(const QString &text)
 {
-    if (text.isValidUtf16())
+    if (!text.isValidUtf16()) {
+        int cursor = textInputName->cursorPosition();
+        // Changes the text again, and is called again for it.
+        textInputName->setText(withoutLoneSurrogates(text, &cursor));
+        textInputName->setCursorPosition(cursor);
         return;
-    int cursor = textInputName->cursorPosition();
-    textInputName->setText(withoutLoneSurrogates(text, &cursor));
-    textInputName->setCursorPosition(cursor);
+    }
+    // A long name at a large font would scroll out of the field.
+    fitText(textInputName, false);
 }
 
 void MyWindow::updateRoster()
 {
     textAllNames->setText(tr("Names: ") + nameList.join(QLatin1String(", ")));
+    fitText(textAllNames, false);
 }
 
 void MyWindow::buttonRemoveLastName_clicked()

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QHash>
 #include <QMainWindow>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private slots:
     void buttonSubmitNames_clicked();
@@ -48,7 +50,10 @@ private:
     void HideSubmitMode();
     void ShowTruthDare();
     void HideTruthDare();
-    void fitQuestionFont();
+    void fitTexts();
+    void fitText(QWidget *widget, bool remember = true);
+    qreal fittingPointSize(const QWidget *widget, const QString &text, const QFont &regular) const;
+    QRect textRoom(const QWidget *widget) const;
 
     void submitName();
     void startTurns(const QStringList &truthPool, const QStringList &darePool);
@@ -59,11 +64,12 @@ private:
     QString question;
     QStringList truthQuestionList;
     QStringList dareQuestionList;
-    // The point size each prompt fits at, for the font and screen below.
-    QHash<QString, qreal> questionPointSizes;
-    QFont questionSizesFont;
-    int questionSizesDpi = 0;
-    qreal questionSizesPixelRatio = 0;
+    // The point size each widget's text fits at, for the font and screen
+    // below.
+    QHash<QPair<const QWidget *, QString>, qreal> fittedPointSizes;
+    QFont fittedSizesFont;
+    int fittedSizesDpi = 0;
+    qreal fittedSizesPixelRatio = 0;
 
     QLabel *textLabel;
     QLabel *textAllNames;

@@ -203,7 +203,7 @@ void TestHostile::namesSurviveTheGame()
             QFAIL(qPrintable("unknown step " + step));
         }
         QVERIFY2(!hasLoneSurrogate(input->text()), qPrintable(step.left(40)));
-        QVERIFY(input->text().size() <= input->maxLength());
+        QVERIFY2(input->text().size() <= 20, qPrintable(QString::number(input->text().size())));
     }
 
     QLabel *roster = label(*myWindow, "textAllNames");
@@ -218,10 +218,12 @@ void TestHostile::namesSurviveTheGame()
     click(*myWindow, "buttonMedium");
 
     // Every player comes up in time; with 500 that would take too long, there
-    // a few hundred turns show only names that were entered.
+    // a few hundred turns show only names that were entered. A name entered
+    // twice is one player.
     QLabel *player = label(*myWindow, "textName");
     QSet<QString> waiting(expected.begin(), expected.end());
-    for (int turn = 0; turn < 300 && (expected.size() > 5 ? turn < 100 : !waiting.isEmpty()); ++turn) {
+    const bool everyone = waiting.size() <= 5;
+    for (int turn = 0; turn < 300 && (everyone ? !waiting.isEmpty() : turn < 100); ++turn) {
         QVERIFY(showsScreen(*myWindow, choiceScreen));
         const QString name = player->text();
         QVERIFY2(expected.contains(name), qPrintable(name));
@@ -237,7 +239,7 @@ void TestHostile::namesSurviveTheGame()
         QCOMPARE(player->text(), name);
         click(*myWindow, "buttonDone");
     }
-    if (expected.size() <= 5)
+    if (everyone)
         QVERIFY2(waiting.isEmpty(), qPrintable(QStringList(waiting.values()).join(", ")));
 }
 

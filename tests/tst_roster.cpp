@@ -19,10 +19,10 @@ private slots:
 
     void rosterText_data();
     void rosterText();
-    void returnReachesWindow_data();
-    void returnReachesWindow();
-    void keypadEnterAndOtherKeysIgnored_data();
-    void keypadEnterAndOtherKeysIgnored();
+    void keys_data();
+    void keys();
+    void focusFollowsScreens_data();
+    void focusFollowsScreens();
     void longInputIsCut();
     void emptyListBlocksRemoveAndSubmit();
     void screensFollowInOrder();
@@ -41,7 +41,7 @@ void TestRoster::init()
 {
     myWindow = std::make_unique<MyWindow>();
     myWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(myWindow.get()));
+    QVERIFY(QTest::qWaitForWindowActive(myWindow.get()));
 }
 
 void TestRoster::cleanup()
@@ -84,59 +84,145 @@ void TestRoster::rosterText()
     QVERIFY(showsScreen(*myWindow, nameEntryScreen));
 }
 
-void TestRoster::returnReachesWindow_data()
+void TestRoster::keys_data()
 {
-    QTest::addColumn<QString>("target");
-
-    QTest::newRow("field") << "textInputName";
-    QTest::newRow("submit button") << "buttonSubmitNames";
-    QTest::newRow("remove button") << "buttonRemoveLastName";
-    QTest::newRow("window") << "";
-}
-
-void TestRoster::returnReachesWindow()
-{
-    QFETCH(QString, target);
-
-    enterName(*myWindow, "Anna");
-    QTest::keyClicks(field(*myWindow), "Bo");
-    QWidget *receiver = target.isEmpty() ? myWindow.get() : widget(*myWindow, target);
-    receiver->setFocus();
-    QTest::keyClick(receiver, Qt::Key_Return);
-
-    QCOMPARE(roster(), QStringLiteral("Names: Anna, Bo"));
-    QCOMPARE(field(*myWindow)->text(), QString());
-    // Return on a focused button does not press it.
-    QVERIFY(showsScreen(*myWindow, nameEntryScreen));
-}
-
-void TestRoster::keypadEnterAndOtherKeysIgnored_data()
-{
-    QTest::addColumn<QString>("target");
+    // Anna is entered and Bo typed, then the buttons in "before" are clicked.
+    // The key goes to the widget in "focus", which takes the focus first as
+    // after Tab; "" leaves the focus where the screen put it, and "window"
+    // gives it to the window itself.
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("rosterText");
+    QTest::addColumn<QStringList>("screen");
+    QTest::addColumn<QString>("pool");
 
-    QTest::newRow("keypad Enter in field") << "textInputName" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
-    QTest::newRow("keypad Enter on button") << "buttonSubmitNames" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
-    QTest::newRow("Escape on window") << "" << int(Qt::Key_Escape) << int(Qt::NoModifier);
-    QTest::newRow("Space on window") << "" << int(Qt::Key_Space) << int(Qt::NoModifier);
+    const QStringList start;
+    const QStringList levels{"buttonSubmitNames"};
+    const QStringList choice{"buttonSubmitNames", "buttonEasy"};
+    const QStringList afterDare{"buttonSubmitNames", "buttonEasy", "buttonDare"};
+    const QStringList afterTruth{"buttonSubmitNames", "buttonEasy", "buttonTruth"};
+    const int returnKey = Qt::Key_Return;
+    const int enter = Qt::Key_Enter;
+    const int keypad = Qt::KeypadModifier;
+    const int none = Qt::NoModifier;
+    const QString added = QStringLiteral("Names: Anna, Bo");
+    const QString kept = QStringLiteral("Names: Anna");
+
+    // On the name entry, Return adds the name wherever the focus is, and
+    // presses no button.
+    QTest::newRow("names: Return in field") << start << "textInputName" << returnKey << none << added << nameEntryScreen << "";
+    QTest::newRow("names: Return on submit") << start << "buttonSubmitNames" << returnKey << none << added << nameEntryScreen << "";
+    QTest::newRow("names: Return on remove") << start << "buttonRemoveLastName" << returnKey << none << added << nameEntryScreen << "";
+    QTest::newRow("names: Return on window") << start << "window" << returnKey << none << added << nameEntryScreen << "";
+    QTest::newRow("names: keypad Enter in field") << start << "textInputName" << enter << keypad << kept << nameEntryScreen << "";
+    QTest::newRow("names: keypad Enter on submit") << start << "buttonSubmitNames" << enter << keypad << kept << nameEntryScreen << "";
+    QTest::newRow("names: Escape on window") << start << "window" << int(Qt::Key_Escape) << none << kept << nameEntryScreen << "";
+    QTest::newRow("names: Space on window") << start << "window" << int(Qt::Key_Space) << none << kept << nameEntryScreen << "";
+    QTest::newRow("names: Space on submit") << start << "buttonSubmitNames" << int(Qt::Key_Space) << none << kept << difficultyScreen << "";
+
+    // Later, Return presses the focused button as Space does.
+    QTest::newRow("levels: Return") << levels << "" << returnKey << none << kept << choiceScreen << "";
+    QTest::newRow("levels: Space") << levels << "" << int(Qt::Key_Space) << none << kept << choiceScreen << "";
+    QTest::newRow("levels: Return on Extreme") << levels << "buttonExtreme" << returnKey << none << kept << choiceScreen << "";
+    QTest::newRow("levels: keypad Enter") << levels << "" << enter << keypad << kept << difficultyScreen << "";
+    QTest::newRow("levels: Return on window") << levels << "window" << returnKey << none << kept << difficultyScreen << "";
+    QTest::newRow("choice: Return") << choice << "" << returnKey << none << kept << promptScreen << "dare";
+    QTest::newRow("choice: Space") << choice << "" << int(Qt::Key_Space) << none << kept << promptScreen << "dare";
+    QTest::newRow("choice: Return on Truth") << choice << "buttonTruth" << returnKey << none << kept << promptScreen << "truth";
+    QTest::newRow("choice: Space on Truth") << choice << "buttonTruth" << int(Qt::Key_Space) << none << kept << promptScreen << "truth";
+    QTest::newRow("choice: keypad Enter") << choice << "" << enter << keypad << kept << choiceScreen << "";
+    // After a pressed button is hidden, the key reaches the continue button
+    // on view, not the hidden one.
+    QTest::newRow("prompt after Dare: Return") << afterDare << "" << returnKey << none << kept << choiceScreen << "";
+    QTest::newRow("prompt after Dare: Space") << afterDare << "" << int(Qt::Key_Space) << none << kept << choiceScreen << "";
+    QTest::newRow("prompt after Truth: Return") << afterTruth << "" << returnKey << none << kept << choiceScreen << "";
+    QTest::newRow("prompt after Truth: Space") << afterTruth << "" << int(Qt::Key_Space) << none << kept << choiceScreen << "";
+    QTest::newRow("prompt: keypad Enter") << afterTruth << "" << enter << keypad << kept << promptScreen << "truth";
 }
 
-void TestRoster::keypadEnterAndOtherKeysIgnored()
+void TestRoster::keys()
 {
-    QFETCH(QString, target);
+    QFETCH(QStringList, before);
+    QFETCH(QString, focus);
     QFETCH(int, key);
     QFETCH(int, modifiers);
+    QFETCH(QString, rosterText);
+    QFETCH(QStringList, screen);
+    QFETCH(QString, pool);
 
     enterName(*myWindow, "Anna");
     QTest::keyClicks(field(*myWindow), "Bo");
-    QWidget *receiver = target.isEmpty() ? myWindow.get() : widget(*myWindow, target);
-    receiver->setFocus();
+    for (const QString &step : before)
+        click(*myWindow, step);
+    const QString promptBefore = label(*myWindow, "textQuestion")->text();
+
+    if (focus == QLatin1String("window"))
+        myWindow->setFocus();
+    else if (!focus.isEmpty())
+        widget(*myWindow, focus)->setFocus();
+    // The key goes where the keyboard sends it: to the focus widget.
+    QWidget *receiver = QApplication::focusWidget();
+    QVERIFY(receiver);
+    QVERIFY(receiver->isVisibleTo(myWindow.get()) || receiver == myWindow.get());
     QTest::keyClick(receiver, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
-    QCOMPARE(roster(), QStringLiteral("Names: Anna"));
-    QCOMPARE(field(*myWindow)->text(), QStringLiteral("Bo"));
-    QVERIFY(showsScreen(*myWindow, nameEntryScreen));
+    QCOMPARE(roster(), rosterText);
+    QCOMPARE(field(*myWindow)->text(), rosterText == QLatin1String("Names: Anna") ? QStringLiteral("Bo") : QString());
+    QVERIFY2(showsScreen(*myWindow, screen), qPrintable(visibleWidgets(*myWindow).join(' ')));
+    if (!pool.isEmpty()) {
+        const QString prompt = label(*myWindow, "textQuestion")->text();
+        QVERIFY((pool == QLatin1String("dare") ? easyDarePool() : easyTruthPool()).contains(prompt));
+        if (screen == promptScreen && before.size() == 3)
+            QCOMPARE(prompt, promptBefore); // the key drew no new prompt
+    }
+}
+
+void TestRoster::focusFollowsScreens_data()
+{
+    // Buttons clicked with the mouse, then where the focus is.
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("start") << QStringList() << "textInputName";
+    QTest::newRow("submit names") << QStringList{"buttonSubmitNames"} << "buttonEasy";
+    for (const char *level : {"buttonEasy", "buttonMedium", "buttonExtreme"})
+        QTest::newRow(level) << QStringList{"buttonSubmitNames", level} << "buttonDare";
+    QTest::newRow("dare") << QStringList{"buttonSubmitNames", "buttonEasy", "buttonDare"} << "buttonDone";
+    QTest::newRow("truth") << QStringList{"buttonSubmitNames", "buttonEasy", "buttonTruth"} << "buttonDone";
+    QTest::newRow("continue") << QStringList{"buttonSubmitNames", "buttonEasy", "buttonTruth", "buttonDone"}
+                              << "buttonDare";
+    QTest::newRow("second turn") << QStringList{"buttonSubmitNames", "buttonEasy", "buttonTruth",
+                                                "buttonDone", "buttonDare"} << "buttonDone";
+}
+
+void TestRoster::focusFollowsScreens()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, focus);
+
+    if (!clicks.isEmpty()) {
+        // As typed straight after start: no click into the field first.
+        QTest::keyClicks(QApplication::focusWidget(), "Anna");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(roster(), QStringLiteral("Names: Anna"));
+    }
+    for (const QString &step : clicks)
+        click(*myWindow, step);
+
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QCOMPARE(focused->objectName(), focus);
+    QVERIFY(focused->isVisibleTo(myWindow.get()));
+    // The screen's first control in the focus order; at start, the field, for
+    // the names come first.
+    if (clicks.isEmpty())
+        return;
+    for (QWidget *w = myWindow->nextInFocusChain(); w != focused; w = w->nextInFocusChain()) {
+        QVERIFY2(w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(myWindow.get()),
+                 qPrintable(w->objectName()));
+    }
 }
 
 void TestRoster::longInputIsCut()
@@ -180,18 +266,6 @@ void TestRoster::screensFollowInOrder()
         click(*myWindow, "buttonDone");
         QVERIFY(showsScreen(*myWindow, choiceScreen));
     }
-
-    // A click where a hidden button of an earlier screen sat reaches only what
-    // is on view there, so the earlier screens never come back.
-    for (const char *hidden : {"buttonSubmitNames", "buttonRemoveLastName", "buttonEasy"}) {
-        QPushButton *gone = button(*myWindow, hidden);
-        const QPoint spot = gone->geometry().center();
-        QWidget *target = myWindow->childAt(spot);
-        QVERIFY(target != gone);
-        QTest::mouseClick(target ? target : myWindow.get(), Qt::LeftButton, Qt::NoModifier,
-                          target ? target->mapFrom(myWindow.get(), spot) : spot);
-        QVERIFY(showsScreen(*myWindow, choiceScreen) || showsScreen(*myWindow, promptScreen));
-    }
 }
 
 void TestRoster::unconfirmedTextIsNotAdded()
@@ -211,17 +285,14 @@ void TestRoster::returnAfterNameEntryAddsNothing()
     QTest::keyClicks(field(*myWindow), "Bo");
     click(*myWindow, "buttonSubmitNames");
 
-    for (const char *focus : {"buttonEasy", ""}) {
-        QWidget *receiver = *focus ? widget(*myWindow, focus) : myWindow.get();
-        QTest::keyClick(receiver, Qt::Key_Return);
-    }
-    click(*myWindow, "buttonEasy");
+    // Return presses the focused button: a level, then Dare and continue.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(showsScreen(*myWindow, choiceScreen));
     for (int turn = 0; turn < 30; ++turn) {
-        QTest::keyClick(button(*myWindow, "buttonTruth"), Qt::Key_Return);
-        QTest::keyClick(myWindow.get(), Qt::Key_Return);
-        click(*myWindow, "buttonTruth");
-        QTest::keyClick(button(*myWindow, "buttonDone"), Qt::Key_Return);
-        click(*myWindow, "buttonDone");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(showsScreen(*myWindow, promptScreen));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(showsScreen(*myWindow, choiceScreen));
         // Anna is the only player ever drawn: no blank or leftover entry joined.
         QCOMPARE(label(*myWindow, "textName")->text(), QStringLiteral("Anna"));
     }

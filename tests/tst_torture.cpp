@@ -343,8 +343,13 @@ void TestTorture::pressKey()
     if (pick < 6) {
         note(QStringLiteral("Return on %1").arg(nameOf(target)));
         QTest::keyClick(target, Qt::Key_Return);
-        // Neither field nor button takes Return; it reaches the window.
-        if (screen == Screen::NameEntry) {
+        // Neither field nor button takes Return; it reaches the window, which
+        // adds the name while the field is on view, and later presses the
+        // focused button.
+        if (screen != Screen::NameEntry) {
+            if (qobject_cast<QPushButton *>(target))
+                expectClick(nameOf(target));
+        } else {
             names.append(fieldText);
             rosterShown = true;
             ++namesAdded;
@@ -573,6 +578,12 @@ QString TestTorture::brokenInvariant()
         return laterProblem;
 
     const QStringList shown = sorted(visibleWidgets(*myWindow));
+    if (difficultyLeft) {
+        for (const QString &level : difficultyScreen) {
+            if (shown.contains(level))
+                return QStringLiteral("the levels came back: %1 on view").arg(level);
+        }
+    }
     int screensShown = 0;
     for (const QStringList *set : {&nameEntryScreen, &difficultyScreen, &choiceScreen, &promptScreen})
         screensShown += shown == sorted(*set) ? 1 : 0;
@@ -581,8 +592,11 @@ QString TestTorture::brokenInvariant()
     if (shown != sorted(widgetsOf(screen)))
         return QStringLiteral("on view: %1, expected %2")
             .arg(shown.join(' '), sorted(widgetsOf(screen)).join(' '));
-    if (difficultyLeft && showsScreen(*myWindow, difficultyScreen))
-        return QStringLiteral("the levels came back");
+
+    // A hidden widget with the focus would take the next key.
+    const QWidget *focus = myWindow->focusWidget();
+    if (focus && focus != myWindow.get() && !focus->isVisibleTo(myWindow.get()))
+        return QStringLiteral("the hidden %1 has the focus").arg(nameOf(focus));
 
     if ((screenChanged || atHome) && myWindow->geometry() != homeGeometry) {
         const QRect g = myWindow->geometry();
