@@ -1,0 +1,206 @@
+// SPDX-FileCopyrightText: 2026 Truth or Dare developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Every text on view stays whole at large desktop fonts. Each text is drawn
+// by a copy of its widget twice, in its own box and in a roomy one; the ink
+// of the first, counted only where the box is on view, must be all of the
+// ink of the second.
+
+#include "windowdriver.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace driver;
+
+namespace {
+
+// Twenty characters each, as many as the field takes.
+const QString player = QString::fromUtf8("Wilhelmina Henriëtte");
+const QString typed = QStringLiteral("Maximiliaan-Wolfgang");
+
+enum class Screen { NameEntry, Difficulty, Choice, Prompt };
+
+std::unique_ptr<QWidget> copyOf(const QWidget *original, const QString &text)
+{
+    std::unique_ptr<QWidget> copy;
+    if (const auto *label = qobject_cast<const QLabel *>(original)) {
+        auto *l = new QLabel;
+        l->setTextFormat(label->textFormat());
+        l->setWordWrap(label->wordWrap());
+        l->setAlignment(label->alignment());
+        l->setText(text);
+        copy.reset(l);
+    } else if (qobject_cast<const QPushButton *>(original)) {
+        copy.reset(new QPushButton(text));
+    } else {
+        copy.reset(new QLineEdit(text));
+    }
+    copy->setFont(original->font());
+    return copy;
+}
+
+QImage drawn(QWidget *w, const QSize &size)
+{
+    w->resize(size);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    w->render(&image);
+    return image;
+}
+
+// Pixels that the text changes, inside the area. Drawing the widget once
+// without its text leaves frames and backgrounds out of the count.
+int ink(const QWidget *original, const QSize &size, const QRegion &area)
+{
+    const QString text = original->property("text").toString();
+    const std::unique_ptr<QWidget> withText = copyOf(original, text);
+    const std::unique_ptr<QWidget> without = copyOf(original, QString());
+    const QImage a = drawn(withText.get(), size);
+    const QImage b = drawn(without.get(), size);
+    int count = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            if (qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64 && area.contains(QPoint(x, y)))
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+class TestLargeText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void textsFit_data();
+    void textsFit();
+
+private:
+    void setDesktopFont(qreal points);
+    void checkTexts(bool regularFont);
+
+    QFont defaultFont;
+    std::unique_ptr<MyWindow> myWindow;
+};
+
+void TestLargeText::initTestCase()
+{
+    defaultFont = QApplication::font();
+    qInfo("default font: %s", qPrintable(defaultFont.toString()));
+}
+
+void TestLargeText::cleanup()
+{
+    myWindow.reset();
+    QApplication::setFont(defaultFont);
+}
+
+void TestLargeText::setDesktopFont(qreal points)
+{
+    QFont font = defaultFont;
+    if (points > 0)
+        font.setPointSizeF(points);
+    QApplication::setFont(font);
+}
+
+void TestLargeText::textsFit_data()
+{
+    // The desktop font when the game starts and when it is looked at; 0 is
+    // the platform's default.
+    QTest::addColumn<qreal>("startSize");
+    QTest::addColumn<qreal>("size");
+    QTest::addColumn<int>("screen");
+
+    // 9 pt is the usual desktop's default (Linux desktops, Windows); the
+    // offscreen platform's own default is 12 pt.
+    const std::pair<qreal, qreal> fonts[] = {{9, 9}, {0, 0}, {12, 12}, {14, 14}, {16, 16},
+                                             {9, 16}, {16, 9}};
+    const std::pair<Screen, const char *> screens[] = {
+        {Screen::NameEntry, "names"}, {Screen::Difficulty, "levels"},
+        {Screen::Choice, "choice"}, {Screen::Prompt, "prompts"}};
+    auto fontName = [](qreal points) {
+        return points > 0 ? QStringLiteral("%1 pt").arg(points) : QStringLiteral("default");
+    };
+    for (const auto &[startSize, size] : fonts) {
+        const QString font = startSize == size ? fontName(size)
+                                               : fontName(startSize) + " then " + fontName(size);
+        for (const auto &[screen, screenName] : screens) {
+            QTest::newRow(qPrintable(font + ", " + screenName)) << startSize << size << int(screen);
+        }
+    }
+}
+
+void TestLargeText::textsFit()
+{
+    QFETCH(qreal, startSize);
+    QFETCH(qreal, size);
+    QFETCH(int, screen);
+
+    setDesktopFont(startSize);
+    myWindow = std::make_unique<MyWindow>();
+    myWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(myWindow.get()));
+
+    // QTest has no key for ë: the name goes in as pasted.
+    field(*myWindow)->insert(player);
+    QTest::keyClick(field(*myWindow), Qt::Key_Return);
+    QTest::keyClicks(field(*myWindow), typed);
+    const QStringList clicks[] = {{}, {"buttonSubmitNames"}, {"buttonSubmitNames", "buttonExtreme"},
+                                  {"buttonSubmitNames", "buttonExtreme", "buttonDare"}};
+    for (const QString &step : clicks[screen])
+        click(*myWindow, step);
+    if (startSize != size)
+        setDesktopFont(size);
+
+    if (screen != int(Screen::Prompt)) {
+        checkTexts(size == 9);
+        return;
+    }
+    // Prompts of both kinds, of the level with the longest ones.
+    for (int draw = 0; draw < 20 && !QTest::currentTestFailed(); ++draw) {
+        checkTexts(size == 9);
+        click(*myWindow, "buttonDone");
+        click(*myWindow, draw % 2 ? "buttonDare" : "buttonTruth");
+    }
+}
+
+void TestLargeText::checkTexts(bool regularFont)
+{
+    const QRect client(QPoint(0, 0), homeGeometry.size());
+    const QStringList shown = visibleWidgets(*myWindow);
+    for (int i = 0; i < shown.size(); ++i) {
+        QWidget *w = widget(*myWindow, shown.at(i));
+        const QString text = w->property("text").toString();
+        QVERIFY(!text.isEmpty());
+        QVERIFY2(w->font().pointSizeF() >= 7.0, qPrintable(shown.at(i)));
+        // At the usual default every caption fits as it is.
+        if (regularFont && qobject_cast<QPushButton *>(w))
+            QCOMPARE(w->font(), myWindow->font());
+
+        // On view: inside the window, and not under a widget made later.
+        QRegion onView = QRegion(w->geometry()) & client;
+        for (int later = i + 1; later < shown.size(); ++later)
+            onView -= widget(*myWindow, shown.at(later))->geometry();
+        onView.translate(-w->pos());
+
+        const int inBox = ink(w, w->size(), onView);
+        const QSize roomy(w->width() * 3 + 300, w->height() * 10);
+        const int whole = ink(w, roomy, QRect(QPoint(0, 0), roomy));
+        QVERIFY2(whole > 0, qPrintable(shown.at(i)));
+        // Glyphs fall on other fractions of a pixel in the roomy box.
+        QVERIFY2(inBox >= whole * 0.95 - 4,
+                 qPrintable(QStringLiteral("%1: %2 of %3 ink pixels on view at %4 pt, \"%5\"")
+                                .arg(shown.at(i)).arg(inBox).arg(whole)
+                                .arg(w->font().pointSizeF()).arg(text)));
+    }
+}
+
+QTEST_MAIN(TestLargeText)
+#include "tst_largetext.moc"
