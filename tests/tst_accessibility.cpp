@@ -19,6 +19,8 @@ private slots:
     void names_data();
     void names();
     void everyButtonIsListed();
+    void focusedControlTellsTheScreen_data();
+    void focusedControlTellsTheScreen();
 
 private:
     MyWindow *myWindow = nullptr;
@@ -105,6 +107,58 @@ void TestAccessibility::everyButtonIsListed()
             rows.append(QString::fromLatin1(control.name));
     }
     QCOMPARE(sorted(buttons), sorted(rows));
+}
+
+void TestAccessibility::focusedControlTellsTheScreen_data()
+{
+    // Buttons clicked after the names are in, the control then focused, and
+    // the labels whose text it must offer a screen reader.
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("offers");
+
+    const QStringList start{"buttonSubmitNames", "buttonMedium"};
+    QTest::newRow("levels") << QStringList{"buttonSubmitNames"} << "buttonEasy" << QStringList();
+    QTest::newRow("choice") << start << "buttonDare" << QStringList{"textName"};
+    QTest::newRow("dare") << start + QStringList{"buttonDare"} << "buttonDone"
+                          << QStringList{"textName", "textQuestion"};
+    QTest::newRow("truth") << start + QStringList{"buttonTruth"} << "buttonDone"
+                           << QStringList{"textName", "textQuestion"};
+    QTest::newRow("next choice") << start + QStringList{"buttonTruth", "buttonDone"} << "buttonDare"
+                                 << QStringList{"textName"};
+    QTest::newRow("next prompt") << start + QStringList{"buttonTruth", "buttonDone", "buttonDare"}
+                                 << "buttonDone" << QStringList{"textName", "textQuestion"};
+}
+
+void TestAccessibility::focusedControlTellsTheScreen()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, focus);
+    QFETCH(QStringList, offers);
+
+    MyWindow game;
+    game.show();
+    QVERIFY(QTest::qWaitForWindowActive(&game));
+    // Players drawn at random: each turn may show another.
+    enterNames(game, {"Anna", "Bram", "Cas"});
+    for (const QString &step : clicks)
+        click(game, step);
+
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QCOMPARE(focused->objectName(), focus);
+    QAccessibleInterface *control = QAccessible::queryAccessibleInterface(focused);
+    QVERIFY(control);
+    QVERIFY(control->state().focused);
+    QVERIFY(!control->state().invisible);
+    const QString name = control->text(QAccessible::Name);
+    const QString description = control->text(QAccessible::Description);
+    // The caption stays its name; what the labels show is its description.
+    QCOMPARE(name, button(game, focus)->text());
+    QStringList expected;
+    for (const QString &labelName : offers)
+        expected.append(label(game, labelName)->text());
+    QCOMPARE(description, expected.join(QLatin1Char('\n')));
 }
 
 QTEST_MAIN(TestAccessibility)
