@@ -19,8 +19,11 @@ screenshots=${4:-}
 # shellcheck source=tests/realwindow/xsession.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
+# Settings for the desktop's font, when one is set.
+desktop_font=()
 launch() {
-    env QT_QPA_PLATFORM=xcb ${1:+QT_FONT_DPI=$1} "$program" </dev/null >"$work/program.log" 2>&1 &
+    env QT_QPA_PLATFORM=xcb ${1:+QT_FONT_DPI=$1} "${desktop_font[@]}" "$program" \
+        </dev/null >"$work/program.log" 2>&1 &
     program_pid=$!
 }
 
@@ -39,8 +42,29 @@ pass "WM_CLASS instance $startup_wm_class, as the desktop entry's StartupWMClass
 
 play_game
 
+# --- A second game, by keyboard alone ---------------------------------------
+
+start_game
+play_game_by_keyboard 4
+
+# --- Large text ---------------------------------------------------------------
+
+# A desktop font of 16 pt, as KDE's settings give it: Qt's own KDE support
+# reads it from kdeglobals.
+mkdir -p "$work/config"
+printf '[General]\nfont=DejaVu Sans,16,-1,5,50,0,0,0,0,0\n' >"$work/config/kdeglobals"
+desktop_font=(XDG_CONFIG_HOME="$work/config" XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5)
+start_game
+cp "$work/keys-start.png" "$work/default-font.png"
+[ "$(changed_pixels default-font start 75 60 150 60)" -gt "$text_pixels" ] ||
+    fail "16 pt desktop font: the captions look as at the default font"
+pass "16 pt desktop font: the captions are drawn larger"
+play_game_by_keyboard 2
+desktop_font=()
+
 if [ -n "$screenshots" ]; then
     mkdir -p "$screenshots"
+    cp "$work/keys-prompt-1.png" "$screenshots/screen-large-text.png"
     cp "$work/two.png" "$screenshots/screen-names.png"
     cp "$work/difficulty.png" "$screenshots/screen-difficulty.png"
     cp "$work/choice.png" "$screenshots/screen-choice.png"
@@ -72,9 +96,12 @@ done
 # missing widget does.
 resembles() {
     local output mad
-    output=$("$tool" diff-at 150 100 "$work/$1.png" "$work/$2.png")
+    # A failed comparison fails the check: no figure is no resemblance.
+    output=$("$tool" diff-at 150 100 "$work/$1.png" "$work/$2.png") ||
+        fail "xwindowtool diff-at $1 $2 failed"
     mad=${output#mad=}
     mad=${mad%% *}
+    [[ "$mad" =~ ^[0-9]+(\.[0-9]+)?$ ]] || fail "xwindowtool diff-at $1 $2 gave no figure: $output"
     echo "$1 vs $2 at 150 x 100: $output"
     awk -v mad="$mad" 'BEGIN { exit !(mad <= 1.0) }'
 }

@@ -343,3 +343,71 @@ play_game() {
 
     close_window "game"
 }
+
+# A game played with the keyboard alone, as a player without a mouse plays
+# it: the names typed straight after start, then Tab, Space and Return
+# through every screen for several turns; the pointer is never used. Starts
+# on the name-entry screen of a game just started (start_game) and ends with
+# the window closed; the screens are kept in $work as keys-*.png.
+#   play_game_by_keyboard [TURNS]    (default 4)
+play_game_by_keyboard() {
+    local turns=${1:-4} turn choice prompt
+    cursor_pixels=20
+    text_pixels=60
+
+    # The keyboard to the window, as a window manager gives it to a new one.
+    xdotool windowfocus --sync "$window"
+    grab keys-start || fail "keys: no screenshot"
+    xdotool type --delay 30 Anna
+    eventually differs_from "$text_pixels" keys-start keys-typed 80 20 170 30 ||
+        fail "keys: a name typed straight after start did not appear in the field"
+    pass "keys: typed straight after start, the name shows in the field"
+    xdotool key Return
+    eventually differs_from "$cursor_pixels" keys-typed keys-one 40 130 250 70 ||
+        fail "keys: Return did not add the name to the roster"
+    xdotool type --delay 30 Bram
+    xdotool key Return
+    eventually differs_from "$cursor_pixels" keys-one keys-two 40 130 250 70 ||
+        fail "keys: Return did not add the second name"
+    pass "keys: Return added both names to the roster"
+
+    # From the field Tab wraps round to "Submit all Names", Space presses it.
+    xdotool key Tab
+    eventually differs_from "$cursor_pixels" keys-two keys-submit 75 60 150 30 ||
+        fail "keys: Tab did not bring the focus to Submit all Names"
+    xdotool key space
+    eventually shows_difficulty keys-difficulty || fail "keys: Space on Submit all Names: no difficulty screen"
+    pass "keys: Tab and Space on Submit all Names: difficulty screen"
+
+    # The focus starts on "Easy"; Tab moves it to "Medium", Return presses that.
+    xdotool key Tab
+    eventually differs_from "$cursor_pixels" keys-difficulty keys-medium 75 80 150 30 ||
+        fail "keys: Tab did not move the focus to Medium"
+    xdotool key Return
+    eventually shows_choice keys-choice-0 || fail "keys: Return on Medium: no choice screen"
+    pass "keys: Tab and Return on Medium: choice screen"
+
+    for turn in $(seq 1 "$turns"); do
+        choice=keys-choice-$((turn - 1))
+        prompt=keys-prompt-$turn
+        # "Dare" has the focus; on even turns Tab moves it to "Truth".
+        if [ $((turn % 2)) -eq 0 ]; then
+            xdotool key Tab
+            eventually differs_from "$cursor_pixels" "$choice" "$choice-tab" 150 100 100 30 ||
+                fail "keys: turn $turn: Tab did not move the focus to Truth"
+        fi
+        # Return and Space take turns at pressing the choice and continuing.
+        xdotool key "$([ $((turn % 4)) -lt 2 ] && echo Return || echo space)"
+        eventually shows_prompt "$prompt" || fail "keys: turn $turn: no prompt screen"
+        [ "$(changed_pixels "$choice" "$prompt" 50 10 250 20)" -eq 0 ] ||
+            fail "keys: turn $turn: the player's name changed"
+        # The key after the prompt must reach the continue button on view:
+        # never the hidden button that was pressed.
+        xdotool key "$([ $((turn % 2)) -eq 1 ] && echo space || echo Return)"
+        eventually shows_choice "keys-choice-$turn" || fail "keys: turn $turn: the continue key gave no choice screen"
+        expect_geometry "$home_geometry" "keys: turn $turn"
+        pass "keys: turn $turn: choice, prompt and choice again by keyboard"
+    done
+
+    close_window "keyboard game"
+}
