@@ -60,8 +60,8 @@ bool textFits(const QWidget *widget, const QString &text, const QFont &font, con
     if (qobject_cast<const QLineEdit *>(widget)) {
         // Past this width the field scrolls its text (one pixel for the
         // cursor, and the bearings the font may reach out by).
-        const int width = metrics.horizontalAdvance(text) + 1
-                          + qMax(0, -metrics.minLeftBearing()) + qMax(0, -metrics.minRightBearing());
+        const int width = metrics.horizontalAdvance(text) + 1 + qMax(0, -metrics.minLeftBearing())
+                          + qMax(0, -metrics.minRightBearing());
         return width <= room.width() && metrics.height() <= room.height();
     }
     int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
@@ -247,7 +247,8 @@ void MyWindow::HideTruthDare()
     buttonTruth->hide();
     textQuestion->setText(question);
     fitText(textQuestion);
-    buttonDone->setAccessibleDescription(name.isEmpty() ? question : name + QLatin1Char('\n') + question);
+    buttonDone->setAccessibleDescription(name.isEmpty() ? question
+                                                        : name + QLatin1Char('\n') + question);
     textQuestion->show();
     buttonDone->show();
     // Hiding the focused "Dare" or "Truth" found nothing on view to move to.
@@ -288,7 +289,8 @@ void MyWindow::fitText(QWidget *widget, bool remember)
     // never change size. What players type is measured each time instead.
     const int dpi = logicalDpiY();
     const qreal pixelRatio = devicePixelRatioF();
-    if (regular != fittedSizesFont || dpi != fittedSizesDpi || pixelRatio != fittedSizesPixelRatio) {
+    if (regular != fittedSizesFont || dpi != fittedSizesDpi
+        || pixelRatio != fittedSizesPixelRatio) {
         fittedPointSizes.clear();
         fittedSizesFont = regular;
         fittedSizesDpi = dpi;
@@ -357,8 +359,9 @@ QRect MyWindow::textRoom(const QWidget *widget) const
             ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
         option.midLineWidth = 0;
         option.state |= QStyle::State_Sunken;
-        const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field)
-                                   .marginsRemoved(field->textMargins());
+        const QRect contents =
+            field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                .marginsRemoved(field->textMargins());
         // QLineEdit keeps two pixels beside its text and one above and below.
         return contents.adjusted(2, 1, -2, -1);
     }
