@@ -3,16 +3,19 @@
 
 # make run    builds the game and starts it
 # make test   builds and runs every test, plainly and under the sanitizers,
-#             and the Windows build's tests under Wine
+#             and the Windows builds' tests under Wine; then builds the
+#             packages again in a fresh clone and compares them byte for byte
 # make bench  builds and runs the benchmark
 # make package  builds the Debian package into build/package/
 # make install  builds that package and installs it with apt-get
-# make windows  builds the Windows .exe, zip and installer into build-windows/
+# make windows  builds the Windows .exe, zip and installer, 32-bit into
+#               build-windows/ and 64-bit into build-windows64/
 # Each target installs the packages it needs first (see tools/install-deps.sh).
 
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 WINDOWS_BUILD := build-windows
+WINDOWS64_BUILD := build-windows64
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
@@ -22,7 +25,7 @@ run: deps-run $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --parallel $(JOBS) --target truth-or-dare
 	./$(BUILD)/truth-or-dare
 
-test: test-plain test-sanitize test-windows
+test: test-plain test-sanitize test-windows test-reproducible
 
 test-plain: deps-test $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --parallel $(JOBS)
@@ -38,37 +41,42 @@ bench: deps-bench windows $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --parallel $(JOBS) --target truthordare-bench
 	$(BUILD)/bench/truthordare-bench \
 	    --windows-exe $(WINDOWS_BUILD)/truth-or-dare.exe \
-	    --windows-installer $(WINDOWS_BUILD)/package/truth-or-dare-*-win32.exe
+	    --windows-installer $(WINDOWS_BUILD)/package/truth-or-dare-*-win32.exe \
+	    --windows64-exe $(WINDOWS64_BUILD)/truth-or-dare.exe \
+	    --windows64-installer $(WINDOWS64_BUILD)/package/truth-or-dare-*-win64.exe
 
 .PHONY: package install deps-package
 
+# The package holds the program and the files beside it, nothing the tests
+# need; CPack's own work folder is no download.
 package: deps-package $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) --parallel $(JOBS)
+	cmake --build $(BUILD) --parallel $(JOBS) --target truth-or-dare gzipped_docs
 	rm -rf $(BUILD)/package
 	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
+	rm -rf $(BUILD)/package/_CPack_Packages
+	cd $(BUILD)/package && sha256sum -- *.deb > SHA256SUMS && cat SHA256SUMS
 
 install: package
 	$(SUDO) apt-get install -y $(abspath $(BUILD))/package/*.deb
 
-.PHONY: windows test-windows deps-windows
+.PHONY: windows test-windows test-reproducible deps-windows
 
-# Qt for Windows is built once per machine and cached (see
-# tools/build-qt-windows.sh); a different Qt starts the build tree afresh.
+# Qt for Windows is built once per machine and target and cached (see
+# tools/build-qt-windows.sh).
 windows: deps-windows
-	qt=$$(sh tools/build-qt-windows.sh) && \
-	if ! grep -qx "CMAKE_PREFIX_PATH:UNINITIALIZED=$$qt" $(WINDOWS_BUILD)/CMakeCache.txt 2>/dev/null; then \
-	    rm -rf $(WINDOWS_BUILD); fi && \
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_PREFIX_PATH="$$qt" \
-	    -DTRUTHORDARE_XWINDOWTOOL=$(abspath $(BUILD))/tests/realwindow/xwindowtool
-	cmake --build $(WINDOWS_BUILD) --parallel $(JOBS)
-	rm -rf $(WINDOWS_BUILD)/package
-	cpack --config $(WINDOWS_BUILD)/CPackConfig.cmake -B $(WINDOWS_BUILD)/package
+	sh tools/build-windows.sh i686 $(WINDOWS_BUILD) $(abspath $(BUILD))/tests/realwindow/xwindowtool
+	sh tools/build-windows.sh x86_64 $(WINDOWS64_BUILD) $(abspath $(BUILD))/tests/realwindow/xwindowtool
 
-# The Wine tests drive the window with the Linux build's X tool.
+# The Wine tests drive the window with the Linux build's X tool. Where this
+# machine runs no 32-bit programs, the 32-bit Wine tests are skipped.
 test-windows: deps-test windows $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --parallel $(JOBS) --target xwindowtool
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure
+	ctest --test-dir $(WINDOWS64_BUILD) --output-on-failure
+
+# Built again from a fresh clone elsewhere, the packages must be the same.
+test-reproducible: deps-test package windows
+	bash tests/reproducible.sh
 
 deps-windows:
 	@sh tools/install-deps.sh windows

@@ -5,6 +5,7 @@
 //
 //   truthordare-bench [--runs N] [--turns N] [--game PATH] [--minimal PATH]
 //                     [--windows-exe PATH --windows-installer PATH]
+//                     [--windows64-exe PATH --windows64-installer PATH]
 //
 // Cold starts run on a private Xvfb, taking turns between the game, the
 // minimal program and the minimal program with one line edit; turns and
@@ -18,6 +19,7 @@
 #include "xvfbserver.h"
 
 #include <QApplication>
+#include <QFont>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,7 @@ namespace {
 
 const std::string windowTitle = "Truth or Dare";
 const QStringList levels = {"buttonEasy", "buttonMedium", "buttonExtreme"};
+const qreal largeTextPointSizes[] = {12, 16};
 
 struct Options
 {
@@ -38,9 +41,11 @@ struct Options
     long turns = 1000000;
     std::string game;
     std::string minimal;
-    // The Windows build's files, whose sizes are reported when given.
+    // The Windows builds' files, whose sizes are reported when given.
     std::string windowsExe;
     std::string windowsInstaller;
+    std::string windows64Exe;
+    std::string windows64Installer;
 };
 
 // One program started again and again, and what each start measured.
@@ -68,6 +73,9 @@ struct LevelFigures
 struct InProcessFigures
 {
     LevelFigures levels[3];
+    // Turns on Extreme with the desktop font at these sizes, where prompts
+    // and captions are set smaller to fit their boxes.
+    std::vector<double> largeTextTurns[2];
     std::vector<double> repeatedClicks;
     long kibAfterThousand = 0;
     long kibAfterAll = 0;
@@ -101,6 +109,10 @@ bool parse(int argc, char *argv[], Options &options)
             options.windowsExe = value;
         else if (option == "--windows-installer")
             options.windowsInstaller = value;
+        else if (option == "--windows64-exe")
+            options.windows64Exe = value;
+        else if (option == "--windows64-installer")
+            options.windows64Installer = value;
         else
             return false;
     }
@@ -192,6 +204,18 @@ InProcessFigures measureInProcess(const Options &options)
             figures.levels[level].turns.push_back(session.playTurn());
     }
 
+    const QFont desktopFont = QApplication::font();
+    for (int large = 0; large < 2; ++large) {
+        QFont font = desktopFont;
+        font.setPointSizeF(largeTextPointSizes[large]);
+        QApplication::setFont(font);
+        GameSession session;
+        session.chooseLevel(QStringLiteral("buttonExtreme"));
+        session.playTurns(500);
+        for (int turn = 0; turn < 10000; ++turn)
+            figures.largeTextTurns[large].push_back(session.playTurn());
+    }
+    QApplication::setFont(desktopFont);
     std::cerr << "Playing " << grouped(options.turns) << " turns\n";
     GameSession session;
     session.chooseLevel(QStringLiteral("buttonExtreme"));
@@ -235,6 +259,14 @@ std::string report(const Options &options, const StartupFigures &startup,
                       "< 50 µs", verdict(median(turns) < 50 && mean(turns) < 50)});
     }
 
+    for (int large = 0; large < 2; ++large) {
+        const auto &turns = inProcess.largeTextTurns[large];
+        const double extreme = median(inProcess.levels[2].turns);
+        table.addRow({"  the same, Extreme, desktop font " + fixed(largeTextPointSizes[large], 0)
+                          + " pt", fixed(median(turns), 1) + " / " + fixed(mean(turns), 1) + " µs",
+                      "", fixed(median(turns) / extreme, 3), "< 50 µs",
+                      verdict(median(turns) < 50 && mean(turns) < 50)});
+    }
     std::string firsts;
     for (int level = 0; level < 3; ++level)
         firsts += (level ? " / " : "") + fixed(inProcess.levels[level].firstClick, 1);
@@ -257,8 +289,10 @@ std::string report(const Options &options, const StartupFigures &startup,
         const char *what;
         const std::string &path;
         double limitMiB;
-    } windowsFiles[] = {{"Windows .exe, stripped", options.windowsExe, 12},
-                        {"Windows installer", options.windowsInstaller, 6}};
+    } windowsFiles[] = {{"Windows .exe (32-bit), stripped", options.windowsExe, 12},
+                        {"Windows installer (32-bit)", options.windowsInstaller, 6},
+                        {"Windows .exe (64-bit), stripped", options.windows64Exe, 13},
+                        {"Windows installer (64-bit)", options.windows64Installer, 6}};
     for (const auto &file : windowsFiles) {
         if (file.path.empty())
             continue;
@@ -282,7 +316,8 @@ int main(int argc, char *argv[])
     if (!parse(argc, argv, options)) {
         std::cerr << "usage: " << argv[0]
                   << " [--runs N] [--turns N] [--game PATH] [--minimal PATH]"
-                     " [--windows-exe PATH --windows-installer PATH]\n";
+                     " [--windows-exe PATH --windows-installer PATH]"
+                     " [--windows64-exe PATH --windows64-installer PATH]\n";
         return 2;
     }
 

@@ -2,19 +2,24 @@
 # SPDX-FileCopyrightText: 2026 Truth or Dare developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Builds Qt's qtbase for 32-bit Windows, static and release, from Debian's
-# own source package of the Qt that the Linux build uses, and prints the
-# prefix it is installed in. It is built once per machine: the result is kept
+# Builds Qt's qtbase for Windows, static and release, from Debian's own source
+# package of the Qt that the Linux build uses, and prints the folder it is
+# installed in. It is built once per machine and target: the result is kept
 # under ${XDG_CACHE_HOME:-$HOME/.cache}, keyed by the Qt version, the cross
 # compiler and the configure options, so that a change of any of them builds
-# anew. A prefix counts only once it carries the stamp written after its
-# last file, so a half-finished build is never taken for a finished one.
-#   tools/build-qt-windows.sh      builds if needed, prints the prefix
+# anew. A Qt counts only once it carries the stamp written after its last
+# file, so a half-finished build is never taken for a finished one.
+#   tools/build-qt-windows.sh [i686|x86_64]   builds if needed, prints the folder
 set -eu
 
-say() { echo "build-qt-windows: $*" >&2; }
+say() { echo "build-qt-windows ($arch): $*" >&2; }
 
-cross=i686-w64-mingw32
+arch=${1:-i686}
+case "$arch" in
+    i686|x86_64) ;;
+    *) echo "usage: $0 [i686|x86_64]" >&2; exit 2 ;;
+esac
+cross=$arch-w64-mingw32
 source_package=qtbase-opensource-src
 qt_version=$(dpkg-query -W -f='${Version}' qtbase5-dev)
 toolchain=$($cross-g++-posix --version | head -n 1)
@@ -27,9 +32,14 @@ toolchain=$($cross-g++-posix --version | head -n 1)
 # reaches but a static link still pulls in (MIME database, East Asian
 # codecs, top-level domain list, style sheets, graphics view, state machine,
 # ODF and Markdown), about 1.6 MiB of the .exe.
+# Without the library feature Qt loads no plugin DLLs at all: the plugins the
+# game needs are linked in, and no folder on the user's disk is ever searched
+# for code. The prefix is only a name compiled into QtCore; the files go to
+# the cache (-extprefix), and the cache folder is mapped out of every file
+# name the compiler records, so no path of the build machine reaches the .exe.
 configure_options="-xplatform win32-g++ -device-option CROSS_COMPILE=$cross-
  -static -static-runtime -release -optimize-size -opensource -confirm-license
- -nomake examples -nomake tests -no-pch
+ -nomake examples -nomake tests -no-pch -no-feature-library
  -qt-zlib -qt-libpng -no-libjpeg -no-gif -qt-freetype -qt-harfbuzz -qt-pcre
  -no-icu -no-openssl -no-opengl -no-dbus -no-sql-sqlite -no-feature-sql
  -no-feature-network -no-feature-xml -no-feature-concurrent
@@ -39,35 +49,47 @@ configure_options="-xplatform win32-g++ -device-option CROSS_COMPILE=$cross-
  -no-feature-textodfwriter -no-feature-textmarkdownreader
  -no-feature-textmarkdownwriter
  QMAKE_CFLAGS+=-ffunction-sections QMAKE_CFLAGS+=-fdata-sections
- QMAKE_CXXFLAGS+=-ffunction-sections QMAKE_CXXFLAGS+=-fdata-sections"
+ QMAKE_CXXFLAGS+=-ffunction-sections QMAKE_CXXFLAGS+=-fdata-sections
+ QMAKE_CFLAGS+=-ffile-prefix-map=@CACHE@/=
+ QMAKE_CXXFLAGS+=-ffile-prefix-map=@CACHE@/="
+neutral_prefix=/qt5-static
 
-key=$(printf '%s\n%s\n%s\n' "$qt_version" "$toolchain" "$configure_options" \
-      | sha256sum | cut -c1-16)
+key=$(printf '%s\n%s\n%s\n%s\n' "$qt_version" "$toolchain" "$configure_options" \
+      "$neutral_prefix" | sha256sum | cut -c1-16)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/truth-or-dare/qt-windows
 prefix=$cache/$key
-
 source=$cache/source-$qt_version
+configure_options=$(printf '%s' "$configure_options" | sed "s|@CACHE@|$cache|g")
 
-# One build at a time: a second caller waits, then takes the finished one.
-mkdir -p "$cache"
-exec 9>"$cache/.lock"
-if ! flock -n 9; then
-    say "another build of Qt for Windows is running; waiting for it"
-    flock 9
-fi
-
+# A finished Qt is used at once, whatever else is building beside it.
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
     exit 0
 fi
 
-say "no Qt for Windows in $cache yet; building Qt $qt_version once for this machine"
+# One build of each Qt at a time: a second caller waits, then takes the
+# finished one. The shared source is fetched under a lock of its own.
+mkdir -p "$cache"
+exec 9>"$cache/$key.lock"
+if ! flock -n 9; then
+    say "another build of this Qt for Windows is running; waiting for it"
+    flock 9
+fi
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+say "no Qt for Windows ($cross) in $cache yet; building Qt $qt_version once for this machine"
 say "(about 20 minutes on 2 cores; later builds reuse it)"
 
 # Debian's source package, through a private apt state that lists the
 # machine's own Debian archives as deb-src: the machine's apt configuration is
 # left as it is, and apt checks the sources against Debian's signed release
-# files as usual. It is kept, so that a change of options needs no download.
+# files as usual. It is kept, so that a change of options or target needs no
+# download.
+exec 8>"$cache/source.lock"
+flock 8
 if [ ! -f "$source/.complete" ]; then
     say "step 1/4: fetching Debian's source package $source_package $qt_version"
     rm -rf "$source"
@@ -97,6 +119,7 @@ if [ ! -f "$source/.complete" ]; then
     rm -rf "$apt_dir" "$source"/*.tar.* "$source"/*.dsc
     touch "$source/.complete"
 fi
+flock -u 8
 
 scratch=$cache/$key.partial
 rm -rf "$scratch" "$prefix"
@@ -105,8 +128,8 @@ mkdir -p "$scratch"
 say "step 2/4: configuring"
 mkdir -p "$scratch/build"
 # shellcheck disable=SC2086
-(cd "$scratch/build" && "$source/qtbase/configure" -prefix "$prefix" \
-    $configure_options > "$scratch/configure.log" 2>&1) || {
+(cd "$scratch/build" && "$source/qtbase/configure" -prefix "$neutral_prefix" \
+    -extprefix "$prefix" $configure_options > "$scratch/configure.log" 2>&1) || {
     tail -n 40 "$scratch/configure.log" >&2; exit 1; }
 
 # Built and installed in one run: a separate install step rebuilds much again.

@@ -2,27 +2,45 @@
 # SPDX-FileCopyrightText: 2026 Truth or Dare developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# The .exe as a file: a 32-bit GUI program that imports only DLLs every
-# Windows from 7 on has, carries the app icon and a version resource, and is
-# the program the zip ships, with its read-me and licences.
+# The .exe as a file: a 32- or 64-bit GUI program, as BITS says, that imports
+# only DLLs every Windows from 7 on has, carries the app icon and a version
+# resource, and is the program the zip and the installer ship, with its
+# read-me and licences. Nothing here runs a Windows program.
 #
-#   exe-file.sh PROGRAM.exe VERSION PACKAGE.zip
+#   exe-file.sh PROGRAM.exe BITS VERSION PACKAGE.zip INSTALLER.exe
 set -euo pipefail
 
 exe=$1
-version=$2
-zip=$3
+bits=$2
+version=$3
+zip=$4
+installer=$5
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 check_name=exe-file
 # shellcheck source=tests/checks.sh
 source "$root/tests/checks.sh"
 
-i686-w64-mingw32-objdump -p "$exe" >"$work/headers"
-grep -q 'file format pei-i386' "$work/headers" || fail "not a 32-bit Windows program"
-pass "32-bit Windows program (pei-i386)"
+case "$bits" in
+    32) format=pei-i386 file_type='PE32 executable (GUI) Intel 80386' ;;
+    64) format=pei-x86-64 file_type='PE32+ executable (GUI) x86-64' ;;
+    *) fail "BITS is $bits, not 32 or 64" ;;
+esac
+
+# The build machine's objdump reads both kinds of Windows program.
+objdump -p "$exe" >"$work/headers"
+grep -q "file format $format\$" "$work/headers" ||
+    fail "not a $bits-bit Windows program: $(grep -m 1 'file format' "$work/headers")"
+pass "$bits-bit Windows program ($format)"
 grep -Eq '^Subsystem[[:space:]]+0*2[[:space:]]' "$work/headers" ||
     fail "not a GUI program: $(grep '^Subsystem' "$work/headers")"
 pass "GUI subsystem: no console window"
+
+# The installer is a Windows program of the same kind: a 64-bit one
+# installs into the 64-bit Program Files and registry.
+installer_type=$(file -b "$installer")
+[[ "$installer_type" == "$file_type"* ]] ||
+    fail "the installer is no $bits-bit GUI program: $installer_type"
+pass "installer: $file_type"
 
 # Windows' own DLLs, present on every Windows from 7 on, 32- and 64-bit.
 system_dlls="advapi32 comctl32 comdlg32 dwmapi gdi32 imm32 kernel32 msvcrt netapi32
@@ -70,3 +88,14 @@ unzip -q -d "$work/zip" "$zip"
 cmp -s "$work/zip/$top/truth-or-dare.exe" "$exe" || fail "zip: another .exe"
 grep -q $'\r$' "$work/zip/$top/README.txt" || fail "zip: the read-me lacks Windows line ends"
 pass "zip: the .exe, its read-me and the licences"
+
+# What the installer would put in Program Files, read without running it:
+# the very .exe, the read-me and the licences.
+7z x -y -o"$work/installer" "$installer" >"$work/7z.log" 2>&1 ||
+    fail "the installer cannot be read: $(tail -n 3 "$work/7z.log")"
+for file in truth-or-dare.exe README.txt LICENSE.txt licenses/qt/LICENSE.LGPL3 \
+            licenses/qt/LICENSE.GPL3; do
+    [ -f "$work/installer/$file" ] || fail "installer: no $file"
+done
+cmp -s "$work/installer/truth-or-dare.exe" "$exe" || fail "installer: another .exe"
+pass "installer: the .exe, its read-me and the licences"

@@ -3,12 +3,43 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Sourced after tests/realwindow/xsession.sh: Wine in a fresh private prefix
-# under the test's own directory, as 32-bit Windows. Its Mono and Gecko
-# installers, which would go to the network, are switched off, and so is its
-# menu builder, which would put the installer's shortcuts into this user's
-# desktop menus. Where this user may make one, Wine runs in a network
-# namespace of its own, with no network at all. Nothing of Wine's is left
-# running afterwards.
+# under the test's own directory, as 32- or 64-bit Windows, whichever the
+# program under test is (use_wine_for). Its Mono and Gecko installers, which
+# would go to the network, are switched off, and so is its menu builder,
+# which would put the installer's shortcuts into this user's desktop menus.
+# Where this user may make one, Wine runs in a network namespace of its own,
+# with no network at all. Nothing of Wine's is left running afterwards.
+#
+# 32-bit Wine is itself a 32-bit Linux program, and some kernels run none
+# (no IA-32 emulation). There the 32-bit tests end as skipped (status 77),
+# never as passed; TRUTHORDARE_NO_WINE32=1 makes any machine behave so.
+
+skip_status=77
+
+skip() {
+    echo "SKIP: $*"
+    exit "$skip_status"
+}
+
+# Whether this machine runs the Wine of $wine_arch, found by starting it.
+# Where 32-bit Wine does not start, a plain 32-bit program tells whether the
+# kernel runs none at all (a skip) or Wine is broken (a failure).
+require_wine() {
+    local output
+    if [ "$wine_arch" = win32 ] && [ -n "${TRUTHORDARE_NO_WINE32:-}" ]; then
+        skip "32-bit Wine treated as missing (TRUTHORDARE_NO_WINE32 is set)"
+    fi
+    output=$("$WINELOADER" --version 2>&1) && { echo "Wine: $output ($wine_arch)"; return 0; }
+    if [ "$wine_arch" = win32 ]; then
+        local plain=/lib/ld-linux.so.2
+        [ -e "$plain" ] || fail "32-bit Wine does not start ($output), and no 32-bit libc is installed"
+        local plain_output
+        plain_output=$("$plain" --version 2>&1 >/dev/null) ||
+            skip "this kernel runs no 32-bit programs ($plain: ${plain_output##*: })"
+        fail "32-bit Wine does not start, though 32-bit programs run: $output"
+    fi
+    fail "64-bit Wine does not start: $output"
+}
 
 if unshare --net true 2>/dev/null; then
     offline=(unshare --net --)
@@ -17,22 +48,35 @@ else
     echo "note: no network namespace here; Wine runs with its downloaders off" >&2
 fi
 
+# Wine for the Windows program FILE: 32- or 64-bit, as the file is. Ends the
+# test as skipped where this machine cannot run that Wine.
+use_wine_for() {
+    case "$(file -b "$1")" in
+        PE32+\ *) wine_arch=win64 WINELOADER=/usr/lib/wine/wine64 ;;
+        PE32\ *) wine_arch=win32 WINELOADER=/usr/lib/wine/wine ;;
+        *) fail "$1 is no Windows program: $(file -b "$1")" ;;
+    esac
+    export WINELOADER
+    require_wine
+}
+
 # Wine without network; the X server is still reached through its socket
 # file.
 wine_run() {
-    "${offline[@]}" wine "$@"
+    "${offline[@]}" "$WINELOADER" "$@"
 }
 
 prepare_wine() {
     local state=$1
     rm -rf "$state"
     mkdir -p "$state/home"
-    export WINEPREFIX="$state/prefix" WINEARCH=win32 WINEDEBUG=-all
+    export WINEPREFIX="$state/prefix" WINEARCH=$wine_arch WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
     # Whatever Wine writes outside its prefix stays inside the test's folder.
     export XDG_DATA_HOME="$state/home/data" XDG_CONFIG_HOME="$state/home/config" \
         XDG_CACHE_HOME="$state/home/cache"
-    "${offline[@]}" wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot could not set up $WINEPREFIX"
+    wine_run wineboot --init >"$work/wineboot.log" 2>&1 ||
+        fail "wineboot could not set up $WINEPREFIX: $(tail -n 3 "$work/wineboot.log")"
     wineserver --wait
     # Windows' own dialog font, Tahoma, comes with Debian's fonts-wine, but
     # this Wine does not look for it there; without it Qt falls back to a

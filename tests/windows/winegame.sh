@@ -26,6 +26,7 @@ here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/../realwindow/xsession.sh"
 # shellcheck source=tests/windows/wine.sh
 source "$here/wine.sh"
+use_wine_for "$program"
 
 launch() {
     wine_run "$program" </dev/null >"$work/program.log" 2>&1 &

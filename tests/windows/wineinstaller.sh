@@ -6,7 +6,8 @@
 # deployment would (/S): the program, its uninstaller, the Start-menu
 # shortcut and the entry in Windows' list of installed programs must be in
 # place, and the installed program must start and show its window. Then the
-# silent uninstaller must leave none of them behind.
+# silent uninstaller must leave none of them behind. A 64-bit installer must
+# use the 64-bit Program Files and the 64-bit view of the registry.
 #
 #   wineinstaller.sh INSTALLER.exe XWINDOWTOOL STATE_DIR
 set -euo pipefail
@@ -22,8 +23,11 @@ source "$here/../realwindow/xsession.sh"
 # shellcheck source=tests/windows/wine.sh
 source "$here/wine.sh"
 
+use_wine_for "$installer"
 install_dir='C:\Program Files\Truth or Dare'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Truth or Dare'
+# The registry view a program of the installer's own kind sees.
+if [ "$wine_arch" = win64 ]; then view=64; else view=32; fi
 
 launch() {
     wine_run "$install_dir\\truth-or-dare.exe" </dev/null >"$work/program.log" 2>&1 &
@@ -31,13 +35,26 @@ launch() {
 }
 
 # The Start-menu shortcuts anywhere in the prefix (all users' or this
-# user's menu, whichever the installer chose).
+# user's menu, whichever the installer chose); fails if it cannot look.
 shortcuts() {
     find "$WINEPREFIX/drive_c" -path '*Start Menu*' -iname '*Truth or Dare*' -print
 }
 
-registered() {
-    wine_run reg query "$uninstall_key" /v DisplayName >"$work/reg.log" 2>&1
+# The uninstall entry's display name in registry VIEW (32 or 64), empty when
+# there is no entry; fails when it cannot look (so call it in an assignment,
+# where set -e sees its status).
+display_name() {
+    local status=0
+    wine_run reg query "$uninstall_key" /v DisplayName "/reg:$1" >"$work/reg.log" 2>&1 ||
+        status=$?
+    tr -d '\r' <"$work/reg.log" >"$work/reg.txt"
+    if [ "$status" -ne 0 ]; then
+        grep -qi 'unable to find' "$work/reg.txt" ||
+            fail "could not read the registry: $(cat "$work/reg.txt")"
+        return 0
+    fi
+    sed -n 's/^[[:space:]]*DisplayName[[:space:]]\{1,\}REG_SZ[[:space:]]\{1,\}\(.*\)$/\1/p' \
+        "$work/reg.txt"
 }
 
 start_session
@@ -50,11 +67,20 @@ for file in truth-or-dare.exe Uninstall.exe README.txt LICENSE.txt; do
     [ -f "$files_dir/$file" ] || fail "install: no $file in $files_dir"
 done
 pass "install: program, uninstaller, read-me and licence in Program Files"
-grep -q '\.lnk$' <<<"$(shortcuts)" || fail "install: no Start-menu shortcut"
-pass "install: Start-menu shortcut $(shortcuts | grep -m 1 '\.lnk$' | sed "s|^$WINEPREFIX/||")"
-registered || fail "install: not in the list of installed programs ($(cat "$work/reg.log"))"
-grep -q 'Truth or Dare' "$work/reg.log" || fail "install: registered under another name"
-pass "install: registered as Truth or Dare among the installed programs"
+installed=$(shortcuts) || fail "install: could not look for shortcuts"
+grep -q '\.lnk$' <<<"$installed" || fail "install: no Start-menu shortcut"
+pass "install: Start-menu shortcut $(grep -m 1 '\.lnk$' <<<"$installed" | sed "s|^$WINEPREFIX/||")"
+name=$(display_name "$view")
+[ "$name" = 'Truth or Dare' ] ||
+    fail "install: the $view-bit registry lists \"$name\", not Truth or Dare ($(cat "$work/reg.txt"))"
+pass "install: registered as Truth or Dare among the installed programs ($view-bit view)"
+if [ "$wine_arch" = win64 ]; then
+    name=$(display_name 32)
+    [ -z "$name" ] || fail "install: registered in the 32-bit view of the registry too"
+    [ ! -e "$(drive_c "Program Files (x86)/Truth or Dare")" ] ||
+        fail "install: files in the 32-bit Program Files"
+    pass "install: nothing in the 32-bit Program Files or registry view"
+fi
 
 start_game
 close_window "installed program"
@@ -65,9 +91,11 @@ wine_run "$install_dir\\Uninstall.exe" /S >"$work/uninstaller.log" 2>&1 || fail 
 wineserver --wait
 [ ! -e "$files_dir" ] || fail "uninstall: left $(find "$files_dir" | tr '\n' ' ')"
 pass "uninstall: the program's folder is gone"
-[ -z "$(shortcuts)" ] || fail "uninstall: left $(shortcuts | tr '\n' ' ')"
+left=$(shortcuts) || fail "uninstall: could not look for shortcuts"
+[ -z "$left" ] || fail "uninstall: left $(tr '\n' ' ' <<<"$left")"
 pass "uninstall: no shortcut left"
-! registered || fail "uninstall: still in the list of installed programs"
+name=$(display_name "$view")
+[ -z "$name" ] || fail "uninstall: still in the list of installed programs as \"$name\""
 pass "uninstall: no longer among the installed programs"
 
 echo "all $passed checks passed"

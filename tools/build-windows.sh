@@ -1,0 +1,29 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 Truth or Dare developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Builds the Windows program for one target into BUILD_DIR: the .exe, and in
+# BUILD_DIR/package its zip, its installer and their SHA256SUMS. Qt for
+# Windows comes from tools/build-qt-windows.sh; a different Qt starts the
+# build folder afresh.
+#   tools/build-windows.sh i686|x86_64 BUILD_DIR XWINDOWTOOL
+set -eu
+
+arch=$1
+build=$2
+xwindowtool=$3
+jobs=$(nproc)
+
+qt=$(sh tools/build-qt-windows.sh "$arch")
+if ! grep -qx "CMAKE_PREFIX_PATH:UNINITIALIZED=$qt" "$build/CMakeCache.txt" 2>/dev/null; then
+    rm -rf "$build"
+fi
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" -DCMAKE_PREFIX_PATH="$qt" \
+    -DTRUTHORDARE_XWINDOWTOOL="$xwindowtool"
+cmake --build "$build" --parallel "$jobs"
+rm -rf "$build/package"
+cpack --config "$build/CPackConfig.cmake" -B "$build/package"
+# CPack's own work folder is no download.
+rm -rf "$build/package/_CPack_Packages"
+(cd "$build/package" && sha256sum -- *.zip *.exe > SHA256SUMS && cat SHA256SUMS)
