@@ -15,7 +15,7 @@ packages="g++ make cmake qtbase5-dev libx11-dev fonts-dejavu-core"
 case "${1:-run}" in
     run) ;;
     test) packages="$packages xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev file lintian man-db reuse git
-                    dbus-daemon at-spi2-core python3-pyatspi diffoscope-minimal" ;;
+                    dbus-daemon dbus-bin at-spi2-core python3-pyatspi diffoscope-minimal" ;;
     package) packages="$packages dpkg-dev file" ;;
     bench) packages="$packages xvfb" ;;
     # Wine for 32-bit programs (wine32) comes from the i386 architecture. It

@@ -281,16 +281,17 @@ play_game() {
 
     # Into the field as a player would, then type. A window manager gives
     # the clicked window the keyboard; Xvfb has none, and not every program
-    # takes the X input focus itself (Wine's windows wait for a manager).
+    # takes the X input focus itself (Wine's windows wait for a manager). The
+    # field has the keyboard focus from the start, and where the window is
+    # already active (under Wine) it shows so before the click: what the
+    # click must do is keep the focus there, and typing shows it did.
     click 150 35
     xdotool windowfocus --sync "$window"
-    eventually differs_from "$cursor_pixels" start focused 80 20 170 30 ||
-        fail "click: the field did not take the focus"
-    pass "click: the field has the focus"
+    grab focused || fail "click: no screenshot"
     xdotool type --delay 30 Anna
     eventually differs_from "$text_pixels" focused typed 80 20 170 30 ||
         fail "typing: no name appeared in the field"
-    pass "typing: the name shows in the field"
+    pass "click and typing: the name shows in the field"
 
     xdotool key Return
     eventually differs_from "$cursor_pixels" typed one 40 130 250 70 ||

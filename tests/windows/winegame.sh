@@ -5,8 +5,9 @@
 # Plays a whole game of the Windows .exe under Wine on a private Xvfb, with
 # real X input, checking every step by what changed on screen, as the Linux
 # real-window test does; then the window is closed as a window manager's
-# close button closes it, and the program must end with status 0. Last, the
-# window at Windows' 150 % setting.
+# close button closes it, and the program must end with status 0. Then a
+# game played with the keyboard alone, and last the window at Windows' 150 %
+# setting.
 #
 #   winegame.sh PROGRAM.exe XWINDOWTOOL STATE_DIR [SCREENSHOT]
 #
@@ -40,6 +41,10 @@ start_game
 # Wine hands the X server the sizes Windows asked for: 16 and 32 pixels.
 check_window_icon 16 32
 play_game
+
+# A second game, with the keyboard alone.
+start_game
+play_game_by_keyboard
 
 # Windows set to 150 %: the same layout, one and a half times as large, its
 # place too, as on Linux.

@@ -24,13 +24,6 @@ source "$here/../realwindow/xsession.sh"
 # shellcheck source=tests/windows/wine.sh
 source "$here/wine.sh"
 
-config=$qt_prefix/include/QtCore/qtcore-config.h
-feature=$(grep -E '^#define QT_FEATURE_library ' "$config") ||
-    fail "no QT_FEATURE_library in $config"
-[ "$feature" = '#define QT_FEATURE_library -1' ] ||
-    fail "the Qt this program is linked with loads plugin DLLs ($feature)"
-pass "the Qt this program is linked with has plugin loading switched off"
-
 use_wine_for "$program"
 
 # Qt's diagnostics, set in the prefix's user environment: this Wine does not
@@ -50,7 +43,6 @@ for setting in QT_DEBUG_PLUGINS=1 QT_FORCE_STDERR_LOGGING=1 'QT_LOGGING_RULES=qt
 done
 start_game
 play_game
-close_window "plugin diagnostics"
 
 grep -q 'qt\.qpa' "$work/program.log" ||
     fail "no diagnostics of Qt's came through; the log holds: $(head -c 2000 "$work/program.log")"
@@ -61,4 +53,11 @@ if grep -E 'checking directory path|looking at "' "$work/program.log" >"$work/se
     fail "the program searches folders for plugin DLLs"
 fi
 pass "no folder is searched for plugin DLLs"
+
+config=$qt_prefix/include/QtCore/qtcore-config.h
+feature=$(grep -E '^#define QT_FEATURE_library ' "$config") ||
+    fail "no QT_FEATURE_library in $config"
+[ "$feature" = '#define QT_FEATURE_library -1' ] ||
+    fail "the Qt this program is linked with loads plugin DLLs ($feature)"
+pass "the Qt this program is linked with has plugin loading switched off"
 echo "all $passed checks passed"
