@@ -66,6 +66,13 @@ wine_run() {
     "${offline[@]}" "$WINELOADER" "$@"
 }
 
+# What xsession.sh's start_program runs: $program under Wine. A test that
+# starts something else defines its own after sourcing this file.
+launch() {
+    wine_run "$program" </dev/null >"$work/program.log" 2>&1 &
+    program_pid=$!
+}
+
 prepare_wine() {
     local state=$1
     rm -rf "$state"

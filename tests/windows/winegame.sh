@@ -29,11 +29,6 @@ source "$here/../realwindow/xsession.sh"
 source "$here/wine.sh"
 use_wine_for "$program"
 
-launch() {
-    wine_run "$program" </dev/null >"$work/program.log" 2>&1 &
-    program_pid=$!
-}
-
 start_session
 prepare_wine "$state"
 

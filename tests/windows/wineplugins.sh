@@ -30,11 +30,6 @@ use_wine_for "$program"
 # hand the program the shell's QT_ variables. They go to standard error, as
 # this Wine does not show what Qt sends to the debugger (OutputDebugStringW).
 # The platform plugin's own messages show that they come through at all.
-launch() {
-    wine_run "$program" </dev/null >"$work/program.log" 2>&1 &
-    program_pid=$!
-}
-
 start_session
 prepare_wine "$state"
 for setting in QT_DEBUG_PLUGINS=1 QT_FORCE_STDERR_LOGGING=1 'QT_LOGGING_RULES=qt.qpa.*=true'; do
