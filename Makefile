@@ -68,11 +68,14 @@ windows: deps-windows
 	sh tools/build-windows.sh x86_64 $(WINDOWS64_BUILD) $(abspath $(BUILD))/tests/realwindow/xwindowtool
 
 # The Wine tests drive the window with the Linux build's X tool. Where this
-# machine runs no 32-bit programs, the 32-bit Wine tests are skipped.
+# machine runs no 32-bit programs, the 32-bit Wine tests are skipped; CTest
+# keeps a skipped test's output to itself, so its reason is printed here.
 test-windows: deps-test windows $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --parallel $(JOBS) --target xwindowtool
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure
+	@grep -h '^SKIP: ' $(WINDOWS_BUILD)/Testing/Temporary/LastTest.log || true
 	ctest --test-dir $(WINDOWS64_BUILD) --output-on-failure
+	@grep -h '^SKIP: ' $(WINDOWS64_BUILD)/Testing/Temporary/LastTest.log || true
 
 # Built again from a fresh clone elsewhere, the packages must be the same.
 test-reproducible: deps-test package windows
