@@ -24,15 +24,17 @@ strings -a -n 4 -e l "$program" >>"$work/strings"
 
 hits=0
 for folder in "${folders[@]}"; do
-    # A path inside the folder: the folder's name followed by a slash.
     folder=$(realpath -m "$folder")
     [ "$folder" != / ] || continue
-    if grep -F -- "$folder/" "$work/strings" >"$work/hits"; then
-        echo "$folder/ appears in $program:" >&2
+    # The folder itself or a path inside it: its name not followed by more of
+    # a file name ("/root" but not "/rootfs").
+    pattern=$(printf '%s' "$folder" | sed 's/[][\.*^$+?(){}|]/\\&/g')
+    if grep -E -- "$pattern(/|\$|[^[:alnum:]._+-])" "$work/strings" >"$work/hits"; then
+        echo "$folder appears in $program:" >&2
         head -n 5 "$work/hits" >&2
         hits=$((hits + 1))
     else
-        pass "no $folder/ in $(basename "$program")"
+        pass "no $folder in $(basename "$program")"
     fi
 done
 [ "$hits" -eq 0 ] || fail "$hits of the build machine's folders appear in $program"
