@@ -32,9 +32,9 @@ toolchain=$($cross-g++-posix --version | head -n 1)
 # reaches but a static link still pulls in (MIME database, East Asian
 # codecs, top-level domain list, style sheets, graphics view, state machine,
 # ODF and Markdown), about 1.6 MiB of the .exe.
-# Without the library feature Qt loads no plugin DLLs at all: the plugins the
-# game needs are linked in, and no folder on the user's disk is ever searched
-# for code. The prefix is only a name compiled into QtCore; the files go to
+# Without the library feature Qt can load no DLL by name at all: a static Qt
+# already declines plugin DLLs (the plugins the game needs are linked in),
+# and this also closes QLibrary's other uses, such as QT_LOAD_TESTABILITY. The prefix is only a name compiled into QtCore; the files go to
 # the cache (-extprefix), and the cache folder is mapped out of every file
 # name the compiler records, so no path of the build machine reaches the .exe.
 configure_options="-xplatform win32-g++ -device-option CROSS_COMPILE=$cross-

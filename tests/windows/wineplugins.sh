@@ -2,12 +2,13 @@
 # SPDX-FileCopyrightText: 2026 Truth or Dare developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# The .exe loads no code from outside itself: the Qt it was linked with has
-# plugin loading switched off, and with Qt's plugin diagnostics on, the
-# program, started under Wine, searches no folder for plugin DLLs at all,
-# and still starts and plays. A folder any Windows user can create (C:\root,
-# say) would otherwise be searched, and a DLL planted there run inside every
-# other user's game.
+# The .exe loads no code from outside itself: with Qt's plugin diagnostics
+# on, the program, started under Wine, searches no folder for plugin DLLs
+# and still starts and plays; and the Qt it was linked with has QLibrary
+# switched off altogether, so nothing in it can load a DLL by name (as
+# QT_LOAD_TESTABILITY would). A static Qt 5.15 declines plugin DLLs by itself
+# ("ignoring ... since plugins are disabled in static builds"); the first
+# check guards against a Qt that would search, a shared one say.
 #
 #   wineplugins.sh PROGRAM.exe XWINDOWTOOL STATE_DIR QT_PREFIX
 set -euo pipefail
