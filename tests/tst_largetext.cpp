@@ -10,6 +10,9 @@
 
 #include <QtTest>
 
+#include <QStyle>
+#include <QStyleOption>
+
 #include <memory>
 
 using namespace driver;
@@ -67,6 +70,28 @@ int ink(const QWidget *original, const QSize &size, const QRegion &area)
         }
     }
     return count;
+}
+
+// Whether the text of a button or label, set in the font, fits where the
+// widget draws it: inside a button's bevel, and in the part of a label that
+// is on view.
+bool fitsAt(const QWidget *w, const QFont &font, const QRegion &onView)
+{
+    QRect room;
+    int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+    if (const auto *button = qobject_cast<const QPushButton *>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    } else {
+        const auto *label = qobject_cast<const QLabel *>(w);
+        room = label->contentsRect() & onView.boundingRect();
+        flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    }
+    const QRect needed = QFontMetrics(font, w).boundingRect(
+        QRect(0, 0, room.width(), 1 << 20), flags, w->property("text").toString());
+    return needed.width() <= room.width() && needed.height() <= room.height();
 }
 
 } // namespace
@@ -199,6 +224,18 @@ void TestLargeText::checkTexts(bool regularFont)
                  qPrintable(QStringLiteral("%1: %2 of %3 ink pixels on view at %4 pt, \"%5\"")
                                 .arg(shown.at(i)).arg(inBox).arg(whole)
                                 .arg(w->font().pointSizeF()).arg(text)));
+
+        // Captions and names as prompts: not smaller than needed, for half a
+        // point more would not fit. (What is typed into the field is left to
+        // the ink count above.)
+        const qreal points = w->font().pointSizeF();
+        if (qobject_cast<QLineEdit *>(w) || points >= myWindow->font().pointSizeF())
+            continue;
+        QFont larger = w->font();
+        larger.setPointSizeF(points + 0.5);
+        QVERIFY2(!fitsAt(w, larger, onView),
+                 qPrintable(QStringLiteral("%1: \"%2\" would fit at %3 pt, not only at %4 pt")
+                                .arg(shown.at(i), text).arg(points + 0.5).arg(points)));
     }
 }
 
