@@ -84,9 +84,6 @@ void TestTextFit::resolutionChangeMeasuresAnew()
     fitter.fit(label);
     const QFont shown = label->font();
     QVERIFY2(fits(label, shown), qPrintable(QStringLiteral("%1 pt").arg(shown.pointSizeF())));
-    // The text needs another size at each resolution, or this would prove
-    // nothing.
-    QVERIFY(shown.pointSizeF() != startSize);
     if (fits(label, regular)) {
         QCOMPARE(shown.pointSizeF(), regular.pointSizeF());
     } else {
@@ -95,6 +92,9 @@ void TestTextFit::resolutionChangeMeasuresAnew()
         larger.setPointSizeF(shown.pointSizeF() + 0.5);
         QVERIFY2(!fits(label, larger), qPrintable(QStringLiteral("%1 pt").arg(shown.pointSizeF())));
     }
+    // The text needs another size at each resolution, or this would prove
+    // nothing.
+    QVERIFY(shown.pointSizeF() != startSize);
 }
 
 QTEST_MAIN(TestTextFit)
