@@ -235,8 +235,8 @@ void TestRoster::focusFollowsScreensInBackground_data()
 }
 
 // As when a player clicked and another program took the keyboard meanwhile:
-// the window hands the keyboard to the screen's first control once it is
-// active again, and no hidden control may keep it until then.
+// the control the window gives the keyboard back to once it is active again
+// is the screen's first, never a hidden one.
 void TestRoster::focusFollowsScreensInBackground()
 {
     QFETCH(QStringList, clicks);
@@ -284,9 +284,11 @@ void TestRoster::heldReturnPressesOnce()
     // One press, the repeats a held key sends, then the release; each to the
     // widget that has the keyboard at that moment.
     for (int repeat = 0; repeat <= 3; ++repeat) {
+        QWidget *receiver = QApplication::focusWidget();
+        QVERIFY(receiver);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
                         repeat > 0);
-        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QApplication::sendEvent(receiver, &press);
         QVERIFY2(showsScreen(*myWindow, screen),
                  qPrintable(QStringLiteral("after %1 repeats: %2").arg(repeat)
                                 .arg(visibleWidgets(*myWindow).join(' '))));
