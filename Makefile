@@ -11,6 +11,7 @@
 # make windows  builds the Windows .exe, zip and installer, 32-bit into
 #               build-windows/ and 64-bit into build-windows64/
 # Each target installs the packages it needs first (see tools/install-deps.sh).
+# make test ends with a table of its phases and the minutes each took.
 
 BUILD := build
 SANITIZE_BUILD := build-sanitize
@@ -18,6 +19,8 @@ WINDOWS_BUILD := build-windows
 WINDOWS64_BUILD := build-windows64
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+# Runs a recipe line as a named phase, timed for make test's closing table.
+PHASE := sh tools/phase.sh
 
 .PHONY: run test test-plain test-sanitize deps-run deps-test
 
@@ -25,15 +28,23 @@ run: deps-run $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --parallel $(JOBS) --target truth-or-dare
 	./$(BUILD)/truth-or-dare
 
-test: test-plain test-sanitize test-windows test-reproducible
+# The phases are timed into a file beside the build; the first prerequisite
+# starts it afresh.
+test: export TRUTHORDARE_PHASE_LOG := $(abspath $(BUILD))/phase-times.txt
+test: test-start test-plain test-sanitize test-windows test-reproducible
+	@$(PHASE) --report
+
+.PHONY: test-start
+test-start:
+	@$(PHASE) --start
 
 test-plain: deps-test $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) --parallel $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure
+	$(PHASE) "Linux build" cmake --build $(BUILD) --parallel $(JOBS)
+	$(PHASE) "Linux suites" ctest --test-dir $(BUILD) --output-on-failure
 
 test-sanitize: deps-test $(SANITIZE_BUILD)/CMakeCache.txt
-	cmake --build $(SANITIZE_BUILD) --parallel $(JOBS)
-	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure
+	$(PHASE) "Linux build, sanitized" cmake --build $(SANITIZE_BUILD) --parallel $(JOBS)
+	$(PHASE) "Linux suites, sanitized" ctest --test-dir $(SANITIZE_BUILD) --output-on-failure
 
 .PHONY: bench deps-bench
 
@@ -50,9 +61,9 @@ bench: deps-bench windows $(BUILD)/CMakeCache.txt
 # The package holds the program and the files beside it, nothing the tests
 # need; CPack's own work folder is no download.
 package: deps-package $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) --parallel $(JOBS) --target truth-or-dare gzipped_docs
+	$(PHASE) "Debian package" cmake --build $(BUILD) --parallel $(JOBS) --target truth-or-dare gzipped_docs
 	rm -rf $(BUILD)/package
-	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
+	$(PHASE) "Debian package" cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 	rm -rf $(BUILD)/package/_CPack_Packages
 	cd $(BUILD)/package && sha256sum -- *.deb > SHA256SUMS && cat SHA256SUMS
 
@@ -72,32 +83,32 @@ windows: deps-windows
 # keeps a skipped test's output to itself, so its reason is printed here.
 test-windows: deps-test windows $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --parallel $(JOBS) --target xwindowtool
-	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure
+	$(PHASE) "Windows tests (i686)" ctest --test-dir $(WINDOWS_BUILD) --output-on-failure
 	@grep -h '^SKIP: ' $(WINDOWS_BUILD)/Testing/Temporary/LastTest.log || true
-	ctest --test-dir $(WINDOWS64_BUILD) --output-on-failure
+	$(PHASE) "Windows tests (x86_64)" ctest --test-dir $(WINDOWS64_BUILD) --output-on-failure
 	@grep -h '^SKIP: ' $(WINDOWS64_BUILD)/Testing/Temporary/LastTest.log || true
 
 # Built again from a fresh clone elsewhere, the packages must be the same.
 test-reproducible: deps-test package windows
-	bash tests/reproducible.sh
+	$(PHASE) "second clone: packages built again, compared" bash tests/reproducible.sh
 
 deps-windows:
-	@sh tools/install-deps.sh windows
+	@$(PHASE) packages sh tools/install-deps.sh windows
 
 deps-run:
-	@sh tools/install-deps.sh run
+	@$(PHASE) packages sh tools/install-deps.sh run
 
 deps-test:
-	@sh tools/install-deps.sh test
+	@$(PHASE) packages sh tools/install-deps.sh test
 
 deps-package:
-	@sh tools/install-deps.sh package
+	@$(PHASE) packages sh tools/install-deps.sh package
 
 deps-bench:
-	@sh tools/install-deps.sh bench
+	@$(PHASE) packages sh tools/install-deps.sh bench
 
 $(BUILD)/CMakeCache.txt: | deps-run
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	$(PHASE) "Linux build" cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 
 $(SANITIZE_BUILD)/CMakeCache.txt: | deps-run
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUTHORDARE_SANITIZE=ON
+	$(PHASE) "Linux build, sanitized" cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUTHORDARE_SANITIZE=ON

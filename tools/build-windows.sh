@@ -14,7 +14,12 @@ build=$2
 xwindowtool=$3
 jobs=$(nproc)
 
-qt=$(sh tools/build-qt-windows.sh "$arch")
+if qt=$(sh tools/build-qt-windows.sh --cached "$arch"); then
+    sh tools/phase.sh --note "Qt for Windows ($arch)" cached
+else
+    qt=$(sh tools/phase.sh "Qt for Windows ($arch)" sh tools/build-qt-windows.sh "$arch")
+fi
+began=$(date +%s)
 if ! grep -qx "CMAKE_PREFIX_PATH:UNINITIALIZED=$qt" "$build/CMakeCache.txt" 2>/dev/null; then
     rm -rf "$build"
 fi
@@ -27,3 +32,4 @@ cpack --config "$build/CPackConfig.cmake" -B "$build/package"
 # CPack's own work folder is no download.
 rm -rf "$build/package/_CPack_Packages"
 (cd "$build/package" && sha256sum -- *.zip *.exe > SHA256SUMS && cat SHA256SUMS)
+sh tools/phase.sh --seconds "Windows build ($arch)" $(($(date +%s) - began))
