@@ -12,6 +12,7 @@
 // clicks run in this process on Qt's offscreen platform.
 
 #include "gamesession.h"
+#include "highdpi.h"
 #include "interrupt.h"
 #include "launchprobe.h"
 #include "measure.h"
@@ -329,7 +330,7 @@ int main(int argc, char *argv[])
 
     // The same toolkit set-up as the game, on the platform the tests use.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    enableHighDpiScaling();
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
