@@ -310,20 +310,21 @@ std::string report(const Options &options, const StartupFigures &startup,
     const double gameStart = median(startup.game.milliseconds);
     const double minimalStart = median(startup.minimal.milliseconds);
     const double fieldStart = median(startup.minimalWithField.milliseconds);
-    table.addRow({"start-up until window mapped, median of " + std::to_string(options.runs),
+    table.addRow({"start-up until window mapped, median of " + std::to_string(options.runs)
+                      + ", minimal with one line edit",
                   fixed(gameStart, 1) + " ms", fixed(fieldStart, 1) + " ms",
                   fixed(gameStart / fieldStart, 3), "<= 1.02",
                   verdict(gameStart <= 1.02 * fieldStart)});
-    table.addRow({"  minimal: one line edit; the same, empty minimal window", "",
+    table.addRow({"  the same, empty minimal window", "",
                   fixed(minimalStart, 1) + " ms", fixed(gameStart / minimalStart, 3)});
 
     const double gameMemory = median(startup.game.residentKiB);
     const double minimalMemory = median(startup.minimal.residentKiB);
     const double fieldMemory = median(startup.minimalWithField.residentKiB);
-    table.addRow({"resident memory once mapped, median", mebibytes(gameMemory),
-                  mebibytes(fieldMemory), fixed(gameMemory / fieldMemory, 3), "<= 1.02",
+    table.addRow({"resident memory once mapped, median, minimal with one line edit",
+                  mebibytes(gameMemory), mebibytes(fieldMemory), fixed(gameMemory / fieldMemory, 3), "<= 1.02",
                   verdict(gameMemory <= 1.02 * fieldMemory)});
-    table.addRow({"  minimal: one line edit; the same, empty minimal window", "",
+    table.addRow({"  the same, empty minimal window", "",
                   mebibytes(minimalMemory), fixed(gameMemory / minimalMemory, 3)});
 
     for (int level = 0; level < 3; ++level) {
