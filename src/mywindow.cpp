@@ -3,6 +3,8 @@
 
 #include "mywindow.h"
 
+#include "highdpi.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
@@ -38,9 +40,7 @@ QPushButton *createButton(QWidget *parent, const char *objectName, const QString
 
 int window(int argc, char *argv[])
 {
-    // Lay the fixed pixel layout out in device-independent pixels so that a
-    // scaled desktop (125 %, 150 %, ...) gets the same window, only larger.
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    enableHighDpiScaling();
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     // Every widget here paints in software. Qt's X11 OpenGL set-up would load

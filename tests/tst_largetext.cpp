@@ -117,14 +117,15 @@ private:
 
 void TestLargeText::initTestCase()
 {
-    defaultFont = QApplication::font();
-    qInfo("default font: %s", qPrintable(defaultFont.toString()));
+    defaultFont = testFont();
+    changeApplicationFont(defaultFont);
+    qInfo("default font: %s", qPrintable(QApplication::font().toString()));
 }
 
 void TestLargeText::cleanup()
 {
     myWindow.reset();
-    QApplication::setFont(defaultFont);
+    changeApplicationFont(defaultFont);
 }
 
 void TestLargeText::setDesktopFont(qreal points)
@@ -132,7 +133,7 @@ void TestLargeText::setDesktopFont(qreal points)
     QFont font = defaultFont;
     if (points > 0)
         font.setPointSizeF(points);
-    QApplication::setFont(font);
+    changeApplicationFont(font);
 }
 
 void TestLargeText::textsFit_data()
@@ -144,7 +145,7 @@ void TestLargeText::textsFit_data()
     QTest::addColumn<int>("screen");
 
     // 9 pt is the usual desktop's default (Linux desktops, Windows); the
-    // offscreen platform's own default is 12 pt.
+    // suite's default is 12 pt (testFont()).
     const std::pair<qreal, qreal> fonts[] = {{9, 9}, {0, 0}, {12, 12}, {14, 14}, {16, 16},
                                              {9, 16}, {16, 9}};
     const std::pair<Screen, const char *> screens[] = {
@@ -181,8 +182,11 @@ void TestLargeText::textsFit()
                                   {"buttonSubmitNames", "buttonExtreme", "buttonDare"}};
     for (const QString &step : clicks[screen])
         click(*myWindow, step);
-    if (startSize != size)
+    if (startSize != size) {
         setDesktopFont(size);
+        // Or the rows below would look at the first font once more.
+        QCOMPARE(myWindow->font(), QApplication::font());
+    }
 
     if (screen != int(Screen::Prompt)) {
         checkTexts(size == 9);
