@@ -184,13 +184,14 @@ done
 # Built and installed in one run: a separate install step rebuilds much again.
 (cd "$scratch/build" && make -j"$jobs" install > "$scratch/build.log" 2>&1) &
 make_pid=$!
-# About 650 files: corelib, then gui, widgets and the plugins last.
+# About 880 files: the bundled libraries and corelib, then gui, widgets and
+# the plugins last.
 while kill -0 "$make_pid" 2>/dev/null; do
     sleep 60
     compiled=$(grep -c -- ' -c ' "$scratch/build.log" 2>/dev/null || true)
     latest=$(grep -- ' -c ' "$scratch/build.log" 2>/dev/null | tail -n 1 |
              grep -o 'qtbase/src/[^ ]*' | tail -n 1 || true)
-    say "  ... $compiled of about 650 files compiled, latest ${latest#qtbase/}"
+    say "  ... $compiled of about 880 files compiled, latest ${latest#qtbase/}"
 done
 wait "$make_pid" || { tail -n 40 "$scratch/build.log" >&2; exit 1; }
 
