@@ -34,8 +34,15 @@ def fail(message):
     print(f"FAIL: {message}", file=sys.stderr)
 
 
+reported = 0
+
+
 def passed(message):
-    print(f"PASS: {message}")
+    """Prints a pass for the checks since the last call, if none failed."""
+    global reported
+    if len(failures) == reported:
+        print(f"PASS: {message}")
+    reported = len(failures)
 
 
 def license_list():
@@ -93,7 +100,7 @@ def check_expression(expression, ids, exception_ids, refs):
             if name not in refs:
                 return i, f"{name} is not defined in the document"
         elif name.rstrip("+") not in ids:
-            return i, f"{name} is not on the SPDX licence list"
+            return i, f"{name} is no current id on the SPDX licence list"
         i += 1
         if i < len(tokens) and tokens[i] == "WITH":
             if i + 1 >= len(tokens) or tokens[i + 1] not in exception_ids:
