@@ -212,7 +212,8 @@ def dep5_paragraphs(path):
             if line.startswith("#"):
                 continue
             if line[:1] in (" ", "\t") and current:
-                fields[current].append(line.strip())
+                # One space opens a continuation line; more are the text's own.
+                fields[current].append(line[1:].rstrip())
             elif ":" in line:
                 current, value = line.split(":", 1)
                 fields[current] = [value.strip()]
@@ -222,7 +223,7 @@ def dep5_paragraphs(path):
 
 
 def dep5_text(lines):
-    return "\n".join("" if line == "." else line for line in lines).strip()
+    return "\n".join("" if line.strip() == "." else line for line in lines).strip("\n")
 
 
 def dep5_expression(short_name, table):
@@ -258,10 +259,11 @@ def debian_stanzas(copyright_path, wanted, table):
         expression = dep5_expression(name, table)
         for ref in re.findall(r"LicenseRef-[A-Za-z0-9.-]+", expression):
             refs[ref] = text
-        owners = dep5_text(stanza["Copyright"])
+        owners = "\n".join(line.strip() for line in stanza["Copyright"] if line.strip())
         copyrights.append(owners)
         expressions.append(expression)
-        files = " ".join(" ".join(stanza["Files"]).split())
+        patterns = " ".join(stanza["Files"]).split()
+        files = " ".join(patterns[:3]) + (f" and {len(patterns) - 3} more" if len(patterns) > 3 else "")
         notices.append(f"Files: {files}\nCopyright: {owners}\nLicence: {name}\n\n{text}")
     unique = []
     for expression in expressions:
