@@ -165,7 +165,10 @@ def spdx_expression(expression, renamed):
 def qt_component(rule, qtbase, qt_upstream, renamed):
     entry, folder = attribution(qtbase, rule["attribution"], rule["id"])
     license_file = entry.get("LicenseFile")
-    if license_file:
+    if "license-files" in rule:
+        license_text = "\n\n".join(read_text(os.path.join(qtbase, f))
+                                    for f in rule["license-files"])
+    elif license_file:
         path = os.path.normpath(os.path.join(folder, license_file))
         if not path.startswith(os.path.normpath(qtbase) + os.sep) or not os.path.isfile(path):
             fail(f"{rule['id']}: no licence file {license_file}")
@@ -187,6 +190,8 @@ def qt_component(rule, qtbase, qt_upstream, renamed):
     if license_text is None:
         license_text = f"{entry.get('License', 'No licence')}.\n\n{copyright_text}"
     version = entry.get("Version") or f"as in Qt {qt_upstream}"
+    if "credit" in rule:
+        license_text = rule["credit"] + "\n\n" + license_text
     return {
         "id": rule["id"],
         "name": entry["Name"],
