@@ -27,8 +27,9 @@ linked=$(python3 "$root/tools/third-party.py" list "$map" "$rules" | paste -sd ,
 unzip -q -d "$work/zip" "$zip" || fail "cannot unpack $zip"
 7z x -y -o"$work/installer" "$installer" >"$work/7z.log" 2>&1 ||
     fail "the installer cannot be read: $(tail -n 3 "$work/7z.log")"
-# NSIS's own plugins, which the installer unpacks for itself while it runs.
-rm -rf "$work/installer/\$PLUGINSDIR"
+# NSIS's own: the plugins the installer unpacks for itself while it runs,
+# and the uninstaller it writes.
+rm -rf "$work/installer/\$PLUGINSDIR" "$work/installer/Uninstall.exe"
 python3 "$root/tests/spdx-check.py" "$document" --package "$zip" --package "$installer" \
     --contents "$work/zip/$(basename "$zip" .zip)" --contents "$work/installer" \
     --components "$linked" || fail "the bill of materials does not hold"

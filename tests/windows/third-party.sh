@@ -42,16 +42,18 @@ for place in "zip:$work/zip/$top" "installer:$work/installer"; do
     [ -z "$missing" ] || fail "$label: no notice for $missing, which the link put into the program"
     extra=$(comm -13 "$work/linked" "$work/noticed" | paste -sd ' ')
     [ -z "$extra" ] || fail "$label: notices for $extra, which the link no longer contains"
-    # Each notice: a licence and a copyright line, then the licence's text.
+    # Each notice: a header with its licence and copyright lines, then, after
+    # a blank line, the licence's text.
     awk '
-        /^\[[^]]+\] / { if (id) check(); id = $1; licence = 0; owners = 0; text = 0; next }
+        /^\[[^]]+\] / { if (id) check(); id = $1; header = 1; licence = 0; owners = 0; text = 0; next }
         /^-{20,}$/    { if (id) check(); id = ""; next }
-        id && /^Licence: [^ ]/ { licence = 1; next }
-        id && /^Copyright:/    { owners = -1; next }
-        id && owners == -1 && /^    [^ ]/ { owners = 1; next }
-        id && owners == 1 && /[^ ]/ && !/^    / { text++ }
+        !id           { next }
+        header && /^$/              { header = 0; next }
+        header && /^Licence: [^ ]/  { licence = 1; next }
+        header && /^    [^ ]/       { owners++; next }
+        !header && /[^ ]/           { text++ }
         function check() {
-            if (!licence || owners != 1 || text < 3) { print id; bad = 1 }
+            if (!licence || !owners || text < 3) { print id; bad = 1 }
         }
         END { exit bad }' "$work/notices.txt" >"$work/bad" ||
         fail "$label: notices without licence, copyright or text: $(paste -sd ' ' "$work/bad")"
