@@ -4,14 +4,21 @@
 // Start-up, memory and turn speed of the game, as a printed table.
 //
 //   truthordare-bench [--runs N] [--turns N] [--game PATH] [--minimal PATH]
+//                     [--qt5-build DIR]
 //                     [--windows-exe PATH --windows-installer PATH]
 //                     [--windows64-exe PATH --windows64-installer PATH]
+//   truthordare-bench --turn-figures
 //
 // Cold starts run on a private Xvfb, taking turns between the game, the
 // minimal program and the minimal program with one line edit; turns and
 // clicks run in this process on Qt's offscreen platform.
+//
+// With --qt5-build, the game of that build (a Qt 5 one) is started in the
+// same turns, and that build's benchmark, run with --turn-figures, times its
+// turns: only those figures, one level a line.
 
 #include "gamesession.h"
+#include "highdpi.h"
 #include "interrupt.h"
 #include "launchprobe.h"
 #include "measure.h"
@@ -21,6 +28,7 @@
 #include <QApplication>
 #include <QFont>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -33,6 +41,7 @@ namespace {
 
 const std::string windowTitle = "Truth or Dare";
 const QStringList levels = {"buttonEasy", "buttonMedium", "buttonExtreme"};
+const char *const levelNames[] = {"Easy", "Medium", "Extreme"};
 const qreal largeTextPointSizes[] = {12, 16};
 
 struct Options
@@ -41,6 +50,9 @@ struct Options
     long turns = 1000000;
     std::string game;
     std::string minimal;
+    // A build of the game with Qt 5, compared with this one.
+    std::string qt5Build;
+    bool turnFiguresOnly = false;
     // The Windows builds' files, whose sizes are reported when given.
     std::string windowsExe;
     std::string windowsInstaller;
@@ -56,12 +68,25 @@ struct Contender
     std::vector<double> residentKiB;
 };
 
-// The game, the minimal program, and the minimal program with a line edit.
+// The game, the minimal program, the minimal program with a line edit, and
+// the game built with Qt 5 where there is one.
 struct StartupFigures
 {
     Contender game;
     Contender minimal;
     Contender minimalWithField;
+    Contender qt5Game;
+};
+
+// Median and mean microseconds of a turn on each level.
+using TurnFigures = std::array<std::pair<double, double>, 3>;
+
+// What the Qt 5 build's benchmark reported.
+struct Qt5TurnFigures
+{
+    std::string version;
+    TurnFigures turns{};
+    std::string error;
 };
 
 struct LevelFigures
@@ -94,6 +119,10 @@ bool parse(int argc, char *argv[], Options &options)
     const std::string here = directoryOfThisProgram();
     options.game = here + "/../truth-or-dare";
     options.minimal = here + "/minimal";
+    if (argc == 2 && std::string(argv[1]) == "--turn-figures") {
+        options.turnFiguresOnly = true;
+        return true;
+    }
     for (int index = 1; index + 1 < argc; index += 2) {
         const std::string option = argv[index];
         const char *value = argv[index + 1];
@@ -105,6 +134,8 @@ bool parse(int argc, char *argv[], Options &options)
             options.game = value;
         else if (option == "--minimal")
             options.minimal = value;
+        else if (option == "--qt5-build")
+            options.qt5Build = value;
         else if (option == "--windows-exe")
             options.windowsExe = value;
         else if (option == "--windows-installer")
@@ -162,7 +193,12 @@ bool measureStartup(const Options &options, StartupFigures &figures)
     figures.game.command = {options.game};
     figures.minimal.command = {options.minimal};
     figures.minimalWithField.command = {options.minimal, "--field"};
-    Contender *const contenders[] = {&figures.game, &figures.minimal, &figures.minimalWithField};
+    std::vector<Contender *> contenders = {&figures.game, &figures.minimal,
+                                           &figures.minimalWithField};
+    if (!options.qt5Build.empty()) {
+        figures.qt5Game.command = {options.qt5Build + "/truth-or-dare"};
+        contenders.push_back(&figures.qt5Game);
+    }
 
     // Taking turns spreads any drift of the machine over all of them alike.
     // Round 0 warms the page cache and the X server; it is not counted.
@@ -182,6 +218,18 @@ bool measureStartup(const Options &options, StartupFigures &figures)
     return true;
 }
 
+// 10 000 timed turns on a level, after 500 untimed ones.
+std::vector<double> timeTurns(const QString &level)
+{
+    GameSession session;
+    session.chooseLevel(level);
+    session.playTurns(500);
+    std::vector<double> turns;
+    for (int turn = 0; turn < 10000; ++turn)
+        turns.push_back(session.playTurn());
+    return turns;
+}
+
 InProcessFigures measureInProcess(const Options &options)
 {
     InProcessFigures figures;
@@ -196,24 +244,15 @@ InProcessFigures measureInProcess(const Options &options)
         figures.repeatedClicks.push_back(session.chooseLevel(levels[sample % 3]));
     }
 
-    for (int level = 0; level < 3; ++level) {
-        GameSession session;
-        session.chooseLevel(levels[level]);
-        session.playTurns(500);
-        for (int turn = 0; turn < 10000; ++turn)
-            figures.levels[level].turns.push_back(session.playTurn());
-    }
+    for (int level = 0; level < 3; ++level)
+        figures.levels[level].turns = timeTurns(levels[level]);
 
     const QFont desktopFont = QApplication::font();
     for (int large = 0; large < 2; ++large) {
         QFont font = desktopFont;
         font.setPointSizeF(largeTextPointSizes[large]);
         QApplication::setFont(font);
-        GameSession session;
-        session.chooseLevel(QStringLiteral("buttonExtreme"));
-        session.playTurns(500);
-        for (int turn = 0; turn < 10000; ++turn)
-            figures.largeTextTurns[large].push_back(session.playTurn());
+        figures.largeTextTurns[large] = timeTurns(QStringLiteral("buttonExtreme"));
     }
     QApplication::setFont(desktopFont);
     std::cerr << "Playing " << grouped(options.turns) << " turns\n";
@@ -226,31 +265,68 @@ InProcessFigures measureInProcess(const Options &options)
     return figures;
 }
 
+// The turn figures of this build's benchmark, run with --turn-figures:
+// "qt VERSION", then "turn LEVEL MEDIAN MEAN" for each level.
+Qt5TurnFigures qt5Turns(const std::string &build)
+{
+    Qt5TurnFigures figures;
+    const std::string program = build + "/bench/truthordare-bench";
+    std::string quoted = "'";
+    for (const char c : program)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    quoted += "'";
+    FILE *output = popen((quoted + " --turn-figures").c_str(), "r");
+    if (!output) {
+        figures.error = "could not start " + program;
+        return figures;
+    }
+    int found = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, output)) {
+        char version[64];
+        int level = 0;
+        double medianTurn = 0;
+        double meanTurn = 0;
+        if (std::sscanf(line, "qt %63s", version) == 1) {
+            figures.version = version;
+        } else if (std::sscanf(line, "turn %d %lf %lf", &level, &medianTurn, &meanTurn) == 3
+                   && level >= 0 && level < 3) {
+            figures.turns[level] = {medianTurn, meanTurn};
+            ++found;
+        }
+    }
+    if (pclose(output) != 0 || found != 3 || figures.version.empty())
+        figures.error = program + " --turn-figures gave no figures";
+    return figures;
+}
+
 std::string report(const Options &options, const StartupFigures &startup,
-                   const InProcessFigures &inProcess)
+                   const InProcessFigures &inProcess, const Qt5TurnFigures &qt5)
 {
     Table table({"measure", "game", "minimal", "ratio", "target", "result"});
 
+    // Any window that shows text pays for the first text layout (fonts): the
+    // minimal window with one line edit is the floor the game is held to.
     const double gameStart = median(startup.game.milliseconds);
     const double minimalStart = median(startup.minimal.milliseconds);
     const double fieldStart = median(startup.minimalWithField.milliseconds);
-    table.addRow({"start-up until window mapped, median of " + std::to_string(options.runs),
-                  fixed(gameStart, 1) + " ms", fixed(minimalStart, 1) + " ms",
-                  fixed(gameStart / minimalStart, 3), "<= 1.05",
-                  verdict(gameStart <= 1.05 * minimalStart)});
-    table.addRow({"  the same, minimal with one line edit", "", fixed(fieldStart, 1) + " ms",
-                  fixed(gameStart / fieldStart, 3)});
+    table.addRow({"start-up until window mapped, median of " + std::to_string(options.runs)
+                      + ", minimal with one line edit",
+                  fixed(gameStart, 1) + " ms", fixed(fieldStart, 1) + " ms",
+                  fixed(gameStart / fieldStart, 3), "<= 1.02",
+                  verdict(gameStart <= 1.02 * fieldStart)});
+    table.addRow({"  the same, empty minimal window", "",
+                  fixed(minimalStart, 1) + " ms", fixed(gameStart / minimalStart, 3)});
 
     const double gameMemory = median(startup.game.residentKiB);
     const double minimalMemory = median(startup.minimal.residentKiB);
     const double fieldMemory = median(startup.minimalWithField.residentKiB);
-    table.addRow({"resident memory once mapped, median", mebibytes(gameMemory),
-                  mebibytes(minimalMemory), fixed(gameMemory / minimalMemory, 3), "<= 1.03",
-                  verdict(gameMemory <= 1.03 * minimalMemory)});
-    table.addRow({"  the same, minimal with one line edit", "", mebibytes(fieldMemory),
-                  fixed(gameMemory / fieldMemory, 3)});
+    table.addRow({"resident memory once mapped, median, minimal with one line edit",
+                  mebibytes(gameMemory), mebibytes(fieldMemory), fixed(gameMemory / fieldMemory, 3), "<= 1.02",
+                  verdict(gameMemory <= 1.02 * fieldMemory)});
+    table.addRow({"  the same, empty minimal window", "",
+                  mebibytes(minimalMemory), fixed(gameMemory / minimalMemory, 3)});
 
-    const char *const levelNames[] = {"Easy", "Medium", "Extreme"};
     for (int level = 0; level < 3; ++level) {
         const auto &turns = inProcess.levels[level].turns;
         table.addRow({std::string("turn (Truth + continue), ") + levelNames[level]
@@ -305,7 +381,55 @@ std::string report(const Options &options, const StartupFigures &startup,
         table.addRow({file.what, fixed(mib, 2) + " MiB", "", "", "< " + fixed(file.limitMiB, 0) + " MiB",
                       verdict(mib < file.limitMiB)});
     }
-    return table.toString();
+    std::string text = table.toString();
+    if (options.qt5Build.empty())
+        return text;
+
+    // The same game built with both Qts, started in the same turns above.
+    Table qts({"measure", "Qt " + std::string(qVersion()), "Qt " + qt5.version, "ratio"});
+    const double qt5Start = median(startup.qt5Game.milliseconds);
+    const double qt5Memory = median(startup.qt5Game.residentKiB);
+    qts.addRow({"start-up until window mapped, median of " + std::to_string(options.runs),
+                fixed(gameStart, 1) + " ms", fixed(qt5Start, 1) + " ms",
+                fixed(gameStart / qt5Start, 3)});
+    qts.addRow({"resident memory once mapped, median", mebibytes(gameMemory),
+                mebibytes(qt5Memory), fixed(gameMemory / qt5Memory, 3)});
+    for (int level = 0; level < 3; ++level) {
+        const auto &turns = inProcess.levels[level].turns;
+        const auto &[qt5Median, qt5Mean] = qt5.turns[level];
+        qts.addRow({std::string("turn (Truth + continue), ") + levelNames[level]
+                        + ", median / mean",
+                    fixed(median(turns), 1) + " / " + fixed(mean(turns), 1) + " µs",
+                    qt5.error.empty() ? fixed(qt5Median, 1) + " / " + fixed(qt5Mean, 1) + " µs"
+                                      : "none",
+                    qt5.error.empty() ? fixed(median(turns) / qt5Median, 3) : ""});
+    }
+    text += "\nThe game with Qt 6 against the game with Qt 5 (" + options.qt5Build + ")\n\n"
+            + qts.toString();
+    if (!qt5.error.empty())
+        text += qt5.error + "\n";
+    return text;
+}
+
+// The offscreen platform's own font differs between the Qts (DejaVu Sans at
+// 12 pt under Qt 5, a 9 pt sans under Qt 6); turns are timed at the usual
+// desktop's 9 pt under both.
+void setDesktopFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(9);
+    QApplication::setFont(font);
+}
+
+// --turn-figures: the turns of this build, for another build's benchmark.
+int printTurnFigures()
+{
+    std::printf("qt %s\n", qVersion());
+    for (int level = 0; level < 3; ++level) {
+        const std::vector<double> turns = timeTurns(levels[level]);
+        std::printf("turn %d %.3f %.3f\n", level, median(turns), mean(turns));
+    }
+    return 0;
 }
 
 } // namespace
@@ -315,27 +439,36 @@ int main(int argc, char *argv[])
     Options options;
     if (!parse(argc, argv, options)) {
         std::cerr << "usage: " << argv[0]
-                  << " [--runs N] [--turns N] [--game PATH] [--minimal PATH]"
+                  << " [--runs N] [--turns N] [--game PATH] [--minimal PATH] [--qt5-build DIR]"
                      " [--windows-exe PATH --windows-installer PATH]"
-                     " [--windows64-exe PATH --windows64-installer PATH]\n";
+                     " [--windows64-exe PATH --windows64-installer PATH]\n"
+                  << "       " << argv[0] << " --turn-figures\n";
         return 2;
     }
 
     // Before any Qt object: the cold starts fork, and want no threads about.
     installInterruptHandler();
     StartupFigures startup;
-    if (!measureStartup(options, startup))
+    if (!options.turnFiguresOnly && !measureStartup(options, startup))
         return 1;
 
     // The same toolkit set-up as the game, on the platform the tests use.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    enableHighDpiScaling();
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
+    setDesktopFont();
+    if (options.turnFiguresOnly)
+        return printTurnFigures();
     const InProcessFigures inProcess = measureInProcess(options);
+    Qt5TurnFigures qt5;
+    if (!options.qt5Build.empty()) {
+        std::cerr << "Timing the turns of " << options.qt5Build << '\n';
+        qt5 = qt5Turns(options.qt5Build);
+    }
 
     std::cout << "Truth or Dare on " << std::thread::hardware_concurrency() << " cores\n\n"
-              << report(options, startup, inProcess);
+              << report(options, startup, inProcess, qt5);
     return 0;
 }

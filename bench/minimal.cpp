@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Truth or Dare developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "highdpi.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -14,7 +16,7 @@
 int main(int argc, char *argv[])
 {
     const bool withField = argc > 1 && std::strcmp(argv[1], "--field") == 0;
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    enableHighDpiScaling();
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))

@@ -8,6 +8,10 @@
 
 set(CMAKE_SYSTEM_NAME Windows)
 
+# Windows programs link the static Qt 5.15 that tools/build-qt-windows.sh
+# builds; CMakeLists.txt refuses any other choice for Windows.
+set(TRUTHORDARE_QT 5 CACHE STRING "Major version of Qt to build with: 6 or 5")
+
 set(CMAKE_C_COMPILER ${mingw_triple}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${mingw_triple}-g++-posix)
 set(CMAKE_RC_COMPILER ${mingw_triple}-windres)

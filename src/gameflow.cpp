@@ -89,13 +89,13 @@ void MyWindow::textInputName_textChanged(const QString &text)
         return;
     }
     // A long name at a large font would scroll out of the field.
-    fitText(textInputName, false);
+    textFitter.fit(textInputName, false);
 }
 
 void MyWindow::updateRoster()
 {
     textAllNames->setText(tr("Names: ") + nameList.join(QLatin1String(", ")));
-    fitText(textAllNames, false);
+    textFitter.fit(textAllNames, false);
 }
 
 void MyWindow::buttonRemoveLastName_clicked()

@@ -3,22 +3,18 @@
 
 #include "mywindow.h"
 
+#include "highdpi.h"
+
 #include <QApplication>
-#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOption>
 
 namespace {
 
 const QRect homeGeometry(10, 50, 300, 200);
-
-// The smallest size a text is shrunk to before it would become unreadable.
-constexpr qreal minimumPointSize = 7.0;
 
 QLabel *createLabel(QWidget *parent, const char *objectName, const QString &text,
                     const QRect &geometry)
@@ -40,48 +36,11 @@ QPushButton *createButton(QWidget *parent, const char *objectName, const QString
     return button;
 }
 
-QString textOf(const QWidget *widget)
-{
-    if (const auto *label = qobject_cast<const QLabel *>(widget))
-        return label->text();
-    if (const auto *button = qobject_cast<const QPushButton *>(widget))
-        return button->text();
-    if (const auto *field = qobject_cast<const QLineEdit *>(widget))
-        return field->text();
-    return QString();
-}
-
-// Whether the text, set in the font, stays inside the room the widget gives
-// it: whole lines, descenders and accents included, since a name may hold
-// any character.
-bool textFits(const QWidget *widget, const QString &text, const QFont &font, const QRect &room)
-{
-    const QFontMetrics metrics(font, widget);
-    if (qobject_cast<const QLineEdit *>(widget)) {
-        // Past this width the field scrolls its text (one pixel for the
-        // cursor, and the bearings the font may reach out by).
-        const int width = metrics.horizontalAdvance(text) + 1 + qMax(0, -metrics.minLeftBearing())
-                          + qMax(0, -metrics.minRightBearing());
-        return width <= room.width() && metrics.height() <= room.height();
-    }
-    int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
-    if (const auto *label = qobject_cast<const QLabel *>(widget)) {
-        flags = int(label->alignment());
-        if (label->wordWrap())
-            flags |= Qt::TextWordWrap;
-    }
-    // Unbounded below, so that the height says how much the text needs.
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20), flags, text);
-    return bounds.width() <= room.width() && bounds.height() <= room.height();
-}
-
 } // namespace
 
 int window(int argc, char *argv[])
 {
-    // Lay the fixed pixel layout out in device-independent pixels so that a
-    // scaled desktop (125 %, 150 %, ...) gets the same window, only larger.
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    enableHighDpiScaling();
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     // Every widget here paints in software. Qt's X11 OpenGL set-up would load
@@ -186,6 +145,12 @@ void MyWindow::initUI()
     buttonDone->setVisible(false);
     connect(buttonDone, &QPushButton::clicked, this, &MyWindow::buttonDone_clicked);
 
+    // The field lies over the right end of its caption, and the roster
+    // reaches below the window's lower edge.
+    textFitter.setVisiblePart(textLabel, QRect(0, 0, textInputName->x() - textLabel->x(),
+                                               textLabel->height()));
+    textFitter.setVisiblePart(textAllNames, QRect(textAllNames->mapFrom(this, QPoint(0, 0)),
+                                                  homeGeometry.size()));
     fitTexts();
     // Typing starts in the field; it takes the focus when the window comes up.
     textInputName->setFocus();
@@ -231,7 +196,7 @@ void MyWindow::ShowTruthDare()
     buttonTruth->show();
     textName->show();
     textName->setText(name);
-    fitText(textName);
+    textFitter.fit(textName);
     // A screen reader reads the focused button, not the label above it.
     buttonDare->setAccessibleDescription(name);
     buttonTruth->setAccessibleDescription(name);
@@ -246,7 +211,7 @@ void MyWindow::HideTruthDare()
     buttonDare->hide();
     buttonTruth->hide();
     textQuestion->setText(question);
-    fitText(textQuestion);
+    textFitter.fit(textQuestion);
     buttonDone->setAccessibleDescription(name.isEmpty() ? question
                                                         : name + QLatin1Char('\n') + question);
     textQuestion->show();
@@ -271,105 +236,5 @@ void MyWindow::fitTexts()
                                 textQuestion, textName, buttonDare, buttonTruth, buttonDone};
     // What players type is not remembered; the rest are captions and drawn texts.
     for (QWidget *widget : widgets)
-        fitText(widget, widget != textInputName && widget != textAllNames);
-}
-
-// Every box has a fixed size; a text that would be cut off at the regular
-// font (a long prompt, a long name, any caption at a large desktop font) is
-// set in a smaller font instead.
-void MyWindow::fitText(QWidget *widget, bool remember)
-{
-    // Every widget inherits the window's font, its regular font.
-    const QFont regular = font();
-    if (regular.pointSizeF() <= 0)
-        return;
-
-    // Laying a text out is most of a turn's work, and prompts and captions are
-    // few and fixed: each is measured once for a font and screen. The boxes
-    // never change size. What players type is measured each time instead.
-    const int dpi = logicalDpiY();
-    const qreal pixelRatio = devicePixelRatioF();
-    if (regular != fittedSizesFont || dpi != fittedSizesDpi
-        || pixelRatio != fittedSizesPixelRatio) {
-        fittedPointSizes.clear();
-        fittedSizesFont = regular;
-        fittedSizesDpi = dpi;
-        fittedSizesPixelRatio = pixelRatio;
-    }
-
-    const QPair<const QWidget *, QString> key(widget, textOf(widget));
-    qreal size;
-    const auto known = fittedPointSizes.constFind(key);
-    if (known != fittedPointSizes.constEnd()) {
-        size = *known;
-    } else {
-        size = fittingPointSize(widget, key.second, regular);
-        if (remember)
-            fittedPointSizes.insert(key, size);
-    }
-
-    if (size == regular.pointSizeF()) {
-        // An empty font resolves to the window's.
-        if (widget->testAttribute(Qt::WA_SetFont))
-            widget->setFont(QFont());
-    } else {
-        QFont smaller = regular;
-        smaller.setPointSizeF(size);
-        widget->setFont(smaller);
-    }
-}
-
-// The largest size, in half points down from the regular one, at which the
-// text fits its widget's room; the smallest size where none does.
-qreal MyWindow::fittingPointSize(const QWidget *widget, const QString &text,
-                                 const QFont &regular) const
-{
-    const QRect room = textRoom(widget);
-    qreal size = regular.pointSizeF();
-    if (size <= minimumPointSize || textFits(widget, text, regular, room))
-        return size;
-    QFont smaller = regular;
-    smaller.setPointSizeF(minimumPointSize);
-    // A long roster may not fit even at the smallest size; then it is cut off
-    // at the window's edge, and there is no need to try every size between.
-    if (!textFits(widget, text, smaller, room))
-        return minimumPointSize;
-    do {
-        size = qMax(minimumPointSize, size - 0.5);
-        smaller.setPointSizeF(size);
-    } while (size > minimumPointSize && !textFits(widget, text, smaller, room));
-    return size;
-}
-
-// Where a widget draws its text, in its own coordinates, as far as that is on
-// view: inside a button's bevel, a field's frame and margins, and the part of
-// a label neither the field nor the window's edge covers.
-QRect MyWindow::textRoom(const QWidget *widget) const
-{
-    if (const auto *button = qobject_cast<const QPushButton *>(widget)) {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    }
-    if (const auto *field = qobject_cast<const QLineEdit *>(widget)) {
-        QStyleOptionFrame option;
-        option.initFrom(field);
-        option.lineWidth = field->hasFrame()
-            ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
-        option.midLineWidth = 0;
-        option.state |= QStyle::State_Sunken;
-        const QRect contents =
-            field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field)
-                .marginsRemoved(field->textMargins());
-        // QLineEdit keeps two pixels beside its text and one above and below.
-        return contents.adjusted(2, 1, -2, -1);
-    }
-    QRect room = widget->contentsRect();
-    // The field lies over the right end of its caption.
-    if (widget == textLabel)
-        room.setRight(textInputName->x() - textLabel->x() - 1);
-    // The roster reaches below the window's lower edge.
-    room &= QRect(widget->mapFrom(this, QPoint(0, 0)), homeGeometry.size());
-    return room;
+        textFitter.fit(widget, widget != textInputName && widget != textAllNames);
 }

@@ -4,10 +4,9 @@
 #ifndef MYWINDOW_H
 #define MYWINDOW_H
 
-#include <QFont>
-#include <QHash>
+#include "textfit.h"
+
 #include <QMainWindow>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -51,9 +50,6 @@ private:
     void ShowTruthDare();
     void HideTruthDare();
     void fitTexts();
-    void fitText(QWidget *widget, bool remember = true);
-    qreal fittingPointSize(const QWidget *widget, const QString &text, const QFont &regular) const;
-    QRect textRoom(const QWidget *widget) const;
 
     void submitName();
     void startTurns(const QStringList &truthPool, const QStringList &darePool);
@@ -64,12 +60,7 @@ private:
     QString question;
     QStringList truthQuestionList;
     QStringList dareQuestionList;
-    // The point size each widget's text fits at, for the font and screen
-    // below.
-    QHash<QPair<const QWidget *, QString>, qreal> fittedPointSizes;
-    QFont fittedSizesFont;
-    int fittedSizesDpi = 0;
-    qreal fittedSizesPixelRatio = 0;
+    TextFitter textFitter;
 
     QLabel *textLabel;
     QLabel *textAllNames;

@@ -111,29 +111,39 @@ void TestAccessibility::everyButtonIsListed()
 
 void TestAccessibility::focusedControlTellsTheScreen_data()
 {
-    // Buttons clicked after the names are in, the control then focused, and
-    // the labels whose text it must offer a screen reader.
+    // Buttons clicked after the names are in ("Tab" presses Tab instead), the
+    // control then focused, its caption, and the labels whose text it must
+    // offer a screen reader.
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("offers");
 
     const QStringList start{"buttonSubmitNames", "buttonMedium"};
-    QTest::newRow("levels") << QStringList{"buttonSubmitNames"} << "buttonEasy" << QStringList();
-    QTest::newRow("choice") << start << "buttonDare" << QStringList{"textName"};
-    QTest::newRow("dare") << start + QStringList{"buttonDare"} << "buttonDone"
+    const QString done = QStringLiteral("klik hier om verder te gaan.");
+    QTest::newRow("levels") << QStringList{"buttonSubmitNames"} << "buttonEasy" << "Easy"
+                            << QStringList();
+    QTest::newRow("choice") << start << "buttonDare" << "Dare" << QStringList{"textName"};
+    QTest::newRow("choice, Tab to Truth") << start + QStringList{"Tab"} << "buttonTruth" << "Truth"
+                                          << QStringList{"textName"};
+    QTest::newRow("dare") << start + QStringList{"buttonDare"} << "buttonDone" << done
                           << QStringList{"textName", "textQuestion"};
-    QTest::newRow("truth") << start + QStringList{"buttonTruth"} << "buttonDone"
+    QTest::newRow("truth") << start + QStringList{"buttonTruth"} << "buttonDone" << done
                            << QStringList{"textName", "textQuestion"};
     QTest::newRow("next choice") << start + QStringList{"buttonTruth", "buttonDone"} << "buttonDare"
-                                 << QStringList{"textName"};
+                                 << "Dare" << QStringList{"textName"};
+    QTest::newRow("next choice, Tab to Truth")
+        << start + QStringList{"buttonTruth", "buttonDone", "Tab"} << "buttonTruth" << "Truth"
+        << QStringList{"textName"};
     QTest::newRow("next prompt") << start + QStringList{"buttonTruth", "buttonDone", "buttonDare"}
-                                 << "buttonDone" << QStringList{"textName", "textQuestion"};
+                                 << "buttonDone" << done << QStringList{"textName", "textQuestion"};
 }
 
 void TestAccessibility::focusedControlTellsTheScreen()
 {
     QFETCH(QStringList, clicks);
     QFETCH(QString, focus);
+    QFETCH(QString, caption);
     QFETCH(QStringList, offers);
 
     MyWindow game;
@@ -141,8 +151,12 @@ void TestAccessibility::focusedControlTellsTheScreen()
     QVERIFY(QTest::qWaitForWindowActive(&game));
     // Players drawn at random: each turn may show another.
     enterNames(game, {"Anna", "Bram", "Cas"});
-    for (const QString &step : clicks)
-        click(game, step);
+    for (const QString &step : clicks) {
+        if (step == QLatin1String("Tab"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        else
+            click(game, step);
+    }
 
     QWidget *focused = QApplication::focusWidget();
     QVERIFY(focused);
@@ -154,7 +168,7 @@ void TestAccessibility::focusedControlTellsTheScreen()
     const QString name = control->text(QAccessible::Name);
     const QString description = control->text(QAccessible::Description);
     // The caption stays its name; what the labels show is its description.
-    QCOMPARE(name, button(game, focus)->text());
+    QCOMPARE(name, caption);
     QStringList expected;
     for (const QString &labelName : offers)
         expected.append(label(game, labelName)->text());

@@ -10,6 +10,9 @@
 #include <QtTest>
 
 #include <QClipboard>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <memory>
 
@@ -57,6 +60,32 @@ QImage renderedAs(const QLabel *label, Qt::TextFormat format)
     reference.resize(label->size());
     reference.setText(label->text());
     return picture(&reference);
+}
+
+// The label's text drawn as a string of characters, in its font, box,
+// alignment and colour, on its background: nothing in it is read as markup.
+// As a label does, it expands tabs and follows the text's direction.
+QImage drawnAsCharacters(const QLabel *label)
+{
+    QStyleOption option;
+    option.initFrom(label);
+    const QString text = label->text();
+    const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    int flags = QStyle::visualAlignment(direction, label->alignment()) | Qt::TextExpandTabs
+                | (direction == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+    if (label->wordWrap())
+        flags |= Qt::TextWordWrap;
+
+    QImage image(label->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(label->palette().color(label->backgroundRole()));
+    // At the label's resolution, for the font to come out the same size.
+    image.setDotsPerMeterX(qRound(label->logicalDpiX() / 0.0254));
+    image.setDotsPerMeterY(qRound(label->logicalDpiY() / 0.0254));
+    QPainter painter(&image);
+    painter.setFont(label->font());
+    label->style()->drawItemText(&painter, label->contentsRect(), flags, option.palette,
+                                 label->isEnabled(), text, label->foregroundRole());
+    return image;
 }
 
 } // namespace
@@ -243,14 +272,14 @@ void TestHostile::namesSurviveTheGame()
         QVERIFY2(waiting.isEmpty(), qPrintable(QStringList(waiting.values()).join(", ")));
 }
 
-// The label must look exactly like the same text in plain form; where the text
-// holds markup, that must look different from its rich-text rendering, or the
-// comparison would prove nothing.
+// The label must look exactly like its text drawn character by character;
+// where the text holds markup, that must look different from its rich-text
+// rendering, or the comparison would prove nothing.
 void TestHostile::checkShownAsPlainText(QLabel *label, bool markup)
 {
     QCOMPARE(label->textFormat(), Qt::PlainText);
     const QImage shown = picture(label);
-    QCOMPARE(shown, renderedAs(label, Qt::PlainText));
+    QCOMPARE(shown, drawnAsCharacters(label));
     if (markup)
         QVERIFY(shown != renderedAs(label, Qt::RichText));
 }

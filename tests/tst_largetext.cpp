@@ -10,6 +10,9 @@
 
 #include <QtTest>
 
+#include <QStyle>
+#include <QStyleOption>
+
 #include <memory>
 
 using namespace driver;
@@ -69,6 +72,28 @@ int ink(const QWidget *original, const QSize &size, const QRegion &area)
     return count;
 }
 
+// Whether the text of a button or label, set in the font, fits where the
+// widget draws it: inside a button's bevel, and in the part of a label that
+// is on view.
+bool fitsAt(const QWidget *w, const QFont &font, const QRegion &onView)
+{
+    QRect room;
+    int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+    if (const auto *button = qobject_cast<const QPushButton *>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    } else {
+        const auto *label = qobject_cast<const QLabel *>(w);
+        room = label->contentsRect() & onView.boundingRect();
+        flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    }
+    const QRect needed = QFontMetrics(font, w).boundingRect(
+        QRect(0, 0, room.width(), 1 << 20), flags, w->property("text").toString());
+    return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
 } // namespace
 
 class TestLargeText : public QObject
@@ -92,14 +117,15 @@ private:
 
 void TestLargeText::initTestCase()
 {
-    defaultFont = QApplication::font();
-    qInfo("default font: %s", qPrintable(defaultFont.toString()));
+    defaultFont = testFont();
+    changeApplicationFont(defaultFont);
+    qInfo("default font: %s", qPrintable(QApplication::font().toString()));
 }
 
 void TestLargeText::cleanup()
 {
     myWindow.reset();
-    QApplication::setFont(defaultFont);
+    changeApplicationFont(defaultFont);
 }
 
 void TestLargeText::setDesktopFont(qreal points)
@@ -107,7 +133,7 @@ void TestLargeText::setDesktopFont(qreal points)
     QFont font = defaultFont;
     if (points > 0)
         font.setPointSizeF(points);
-    QApplication::setFont(font);
+    changeApplicationFont(font);
 }
 
 void TestLargeText::textsFit_data()
@@ -119,7 +145,7 @@ void TestLargeText::textsFit_data()
     QTest::addColumn<int>("screen");
 
     // 9 pt is the usual desktop's default (Linux desktops, Windows); the
-    // offscreen platform's own default is 12 pt.
+    // suite's default is 12 pt (testFont()).
     const std::pair<qreal, qreal> fonts[] = {{9, 9}, {0, 0}, {12, 12}, {14, 14}, {16, 16},
                                              {9, 16}, {16, 9}};
     const std::pair<Screen, const char *> screens[] = {
@@ -156,8 +182,11 @@ void TestLargeText::textsFit()
                                   {"buttonSubmitNames", "buttonExtreme", "buttonDare"}};
     for (const QString &step : clicks[screen])
         click(*myWindow, step);
-    if (startSize != size)
+    if (startSize != size) {
         setDesktopFont(size);
+        // Or the rows below would look at the first font once more.
+        QCOMPARE(myWindow->font(), QApplication::font());
+    }
 
     if (screen != int(Screen::Prompt)) {
         checkTexts(size == 9);
@@ -199,6 +228,18 @@ void TestLargeText::checkTexts(bool regularFont)
                  qPrintable(QStringLiteral("%1: %2 of %3 ink pixels on view at %4 pt, \"%5\"")
                                 .arg(shown.at(i)).arg(inBox).arg(whole)
                                 .arg(w->font().pointSizeF()).arg(text)));
+
+        // Captions and names as prompts: not smaller than needed, for half a
+        // point more would not fit. (What is typed into the field is left to
+        // the ink count above.)
+        const qreal points = w->font().pointSizeF();
+        if (qobject_cast<QLineEdit *>(w) || points >= myWindow->font().pointSizeF())
+            continue;
+        QFont larger = w->font();
+        larger.setPointSizeF(points + 0.5);
+        QVERIFY2(!fitsAt(w, larger, onView),
+                 qPrintable(QStringLiteral("%1: \"%2\" would fit at %3 pt, not only at %4 pt")
+                                .arg(shown.at(i), text).arg(points + 0.5).arg(points)));
     }
 }
 

@@ -23,6 +23,10 @@ private slots:
     void keys();
     void focusFollowsScreens_data();
     void focusFollowsScreens();
+    void focusFollowsScreensInBackground_data();
+    void focusFollowsScreensInBackground();
+    void heldReturnPressesOnce_data();
+    void heldReturnPressesOnce();
     void longInputIsCut();
     void emptyListBlocksRemoveAndSubmit();
     void screensFollowInOrder();
@@ -223,6 +227,75 @@ void TestRoster::focusFollowsScreens()
         QVERIFY2(w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(myWindow.get()),
                  qPrintable(w->objectName()));
     }
+}
+
+void TestRoster::focusFollowsScreensInBackground_data()
+{
+    focusFollowsScreens_data();
+}
+
+// As when a player clicked and another program took the keyboard meanwhile:
+// the control the window gives the keyboard back to once it is active again
+// is the screen's first, never a hidden one.
+void TestRoster::focusFollowsScreensInBackground()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, focus);
+
+    enterName(*myWindow, "Anna");
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another program"));
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!myWindow->isActiveWindow());
+
+    for (const QString &step : clicks)
+        click(*myWindow, step);
+
+    QWidget *focused = myWindow->focusWidget();
+    QVERIFY(focused);
+    QCOMPARE(focused->objectName(), focus);
+    QVERIFY(focused->isVisibleTo(myWindow.get()));
+}
+
+void TestRoster::heldReturnPressesOnce_data()
+{
+    // Buttons clicked after Anna is entered, then the screen the first press
+    // of Return leads to, and on which the repeats of the held key leave it.
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("screen");
+
+    QTest::newRow("levels") << QStringList{"buttonSubmitNames"} << choiceScreen;
+    QTest::newRow("choice") << QStringList{"buttonSubmitNames", "buttonEasy"} << promptScreen;
+    QTest::newRow("prompt") << QStringList{"buttonSubmitNames", "buttonEasy", "buttonDare"}
+                            << choiceScreen;
+}
+
+void TestRoster::heldReturnPressesOnce()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, screen);
+
+    enterName(*myWindow, "Anna");
+    for (const QString &step : before)
+        click(*myWindow, step);
+
+    // One press, the repeats a held key sends, then the release; each to the
+    // widget that has the keyboard at that moment.
+    for (int repeat = 0; repeat <= 3; ++repeat) {
+        QWidget *receiver = QApplication::focusWidget();
+        QVERIFY(receiver);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                        repeat > 0);
+        QApplication::sendEvent(receiver, &press);
+        QVERIFY2(showsScreen(*myWindow, screen),
+                 qPrintable(QStringLiteral("after %1 repeats: %2").arg(repeat)
+                                .arg(visibleWidgets(*myWindow).join(' '))));
+    }
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(QApplication::focusWidget(), &release);
+    QVERIFY(showsScreen(*myWindow, screen));
 }
 
 void TestRoster::longInputIsCut()

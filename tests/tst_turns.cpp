@@ -101,13 +101,14 @@ private:
 
 void TestTurns::initTestCase()
 {
-    defaultFont = QApplication::font();
+    defaultFont = testFont();
+    changeApplicationFont(defaultFont);
 }
 
 void TestTurns::cleanup()
 {
     myWindow.reset();
-    QApplication::setFont(defaultFont);
+    changeApplicationFont(defaultFont);
 }
 
 void TestTurns::startGame(const QStringList &names, const QString &level)
@@ -197,7 +198,7 @@ void TestTurns::drawnPlayers()
 void TestTurns::everyPromptFits_data()
 {
     // The game starts at one application font and is played on at another;
-    // 0 stands for the platform's default font.
+    // 0 stands for the suite's default font, testFont().
     QTest::addColumn<QString>("level");
     QTest::addColumn<QString>("choice");
     QTest::addColumn<int>("pool");
@@ -235,7 +236,7 @@ void TestTurns::everyPromptFits()
         QFont font = defaultFont;
         if (points > 0)
             font.setPointSizeF(points);
-        QApplication::setFont(font);
+        changeApplicationFont(font);
     };
     const QStringList &entries = pools[pool]();
     const int distinct = QSet<QString>(entries.cbegin(), entries.cend()).size();
@@ -249,6 +250,7 @@ void TestTurns::everyPromptFits()
             click(*myWindow, "buttonDone");
         }
         setAppFont(fontSize);
+        QCOMPARE(myWindow->font(), QApplication::font());
     }
 
     const QFont regular = myWindow->font();

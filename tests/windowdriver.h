@@ -10,6 +10,8 @@
 #include "content/pools.h"
 #include "mywindow.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,6 +123,24 @@ inline void enterNames(const QWidget &window, const QStringList &names)
 {
     for (const QString &name : names)
         enterName(window, name);
+}
+
+// The desktop font the suites start from. The offscreen platform's own
+// default differs between the Qts (DejaVu Sans at 12 pt under Qt 5, a 9 pt
+// sans under Qt 6); set explicitly, it gives both the same cases.
+inline QFont testFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(12);
+    return font;
+}
+
+// A new desktop font, as the desktop hands it to the application. Qt 6
+// passes it on to open windows only on the next pass of the event loop.
+inline void changeApplicationFont(const QFont &font)
+{
+    QApplication::setFont(font);
+    QCoreApplication::processEvents();
 }
 
 } // namespace driver

@@ -10,36 +10,63 @@
 # anew. A Qt counts only once it carries the stamp written after its last
 # file, so a half-finished build is never taken for a finished one.
 #   tools/build-qt-windows.sh [i686|x86_64]   builds if needed, prints the folder
+#   tools/build-qt-windows.sh --cached [i686|x86_64]
+#                       prints the folder of a finished Qt, or fails: no build
 set -eu
+
+cached_only=false
+if [ "${1:-}" = --cached ]; then
+    cached_only=true
+    shift
+fi
 
 say() { echo "build-qt-windows ($arch): $*" >&2; }
 
 arch=${1:-i686}
 case "$arch" in
     i686|x86_64) ;;
-    *) echo "usage: $0 [i686|x86_64]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--cached] [i686|x86_64]" >&2; exit 2 ;;
 esac
 cross=$arch-w64-mingw32
 source_package=qtbase-opensource-src
 qt_version=$(dpkg-query -W -f='${Version}' qtbase5-dev)
 toolchain=$($cross-g++-posix --version | head -n 1)
+host_tools=/usr/lib/qt5/bin
+# Debian's host tools stand in for the ones this Qt would build, so they must
+# be of the very same Qt: the same package version, and each tool says so.
+tools_version=$(dpkg-query -W -f='${Version}' qtbase5-dev-tools)
+if [ "$tools_version" != "$qt_version" ]; then
+    echo "build-qt-windows: qtbase5-dev-tools $tools_version does not match qtbase5-dev $qt_version" >&2
+    exit 1
+fi
+for tool in moc rcc uic; do
+    case $("$host_tools/$tool" -v 2>&1) in
+        "$tool ${qt_version%%[+-]*}") ;;
+        *) echo "build-qt-windows: $host_tools/$tool is not Qt ${qt_version%%[+-]*}" >&2; exit 1 ;;
+    esac
+done
 
 # Only what the game uses: Core, Gui, Widgets, the Windows platform and the
 # Windows Vista style, with Qt's own copies of the libraries it needs, so the
-# .exe depends on nothing but Windows. Qt Test is kept for the project's
-# CMake files, which ask for it on every platform. The features switched off
-# below the first lines are the largest parts of Qt that the game never
-# reaches but a static link still pulls in (MIME database, East Asian
-# codecs, top-level domain list, style sheets, graphics view, state machine,
-# ODF and Markdown), about 1.6 MiB of the .exe.
+# .exe depends on nothing but Windows. No Qt Test: the Windows build runs no
+# Qt Test suite. The features switched off below the first lines are the
+# largest parts of Qt that the game never reaches but a static link still
+# pulls in (MIME database, East Asian codecs, top-level domain list, style
+# sheets, graphics view, state machine, ODF and Markdown), about 1.6 MiB of
+# the .exe.
 # Without the library feature Qt can load no DLL by name at all: a static Qt
 # already declines plugin DLLs (the plugins the game needs are linked in),
-# and this also closes QLibrary's other uses, such as QT_LOAD_TESTABILITY. The prefix is only a name compiled into QtCore; the files go to
-# the cache (-extprefix), and the cache folder is mapped out of every file
-# name the compiler records, so no path of the build machine reaches the .exe.
+# and this also closes QLibrary's other uses, such as QT_LOAD_TESTABILITY.
+# The prefix is only a name compiled into QtCore; the files go to the cache
+# (-extprefix), and the cache folder is mapped out of every file name the
+# compiler records, so no path of the build machine reaches the .exe.
+# Qt's host tools (moc, rcc, uic and the rest) are Debian's own build of the
+# same Qt, so they are not built again for each target (see below), and
+# precompiled headers spare every Qt source a parse of Qt's large headers.
 configure_options="-xplatform win32-g++ -device-option CROSS_COMPILE=$cross-
  -static -static-runtime -release -optimize-size -opensource -confirm-license
- -nomake examples -nomake tests -no-pch -no-feature-library
+ -nomake examples -nomake tests -pch -no-feature-library
+ -external-hostbindir $host_tools -no-feature-testlib -no-direct2d
  -qt-zlib -qt-libpng -no-libjpeg -no-gif -qt-freetype -qt-harfbuzz -qt-pcre
  -no-icu -no-openssl -no-opengl -no-dbus -no-sql-sqlite -no-feature-sql
  -no-feature-network -no-feature-xml -no-feature-concurrent
@@ -52,10 +79,16 @@ configure_options="-xplatform win32-g++ -device-option CROSS_COMPILE=$cross-
  QMAKE_CXXFLAGS+=-ffunction-sections QMAKE_CXXFLAGS+=-fdata-sections
  QMAKE_CFLAGS+=-ffile-prefix-map=@CACHE@/=
  QMAKE_CXXFLAGS+=-ffile-prefix-map=@CACHE@/="
+# Parts of qtbase that the build would make but the .exe never contains: the
+# host tools, which Debian's take the place of, with the bootstrap library
+# they are built from, and the two platform plugins that are not Windows'.
+skipped_parts="src/tools/bootstrap src/tools/moc src/tools/rcc src/tools/uic
+ src/tools/qlalr src/tools/tracegen src/tools/qvkgen
+ src/plugins/platforms/minimal src/plugins/platforms/offscreen"
 neutral_prefix=/qt5-static
 
-key=$(printf '%s\n%s\n%s\n%s\n' "$qt_version" "$toolchain" "$configure_options" \
-      "$neutral_prefix" | sha256sum | cut -c1-16)
+key=$(printf '%s\n%s\n%s\n%s\n%s\n' "$qt_version" "$toolchain" "$configure_options" \
+      "$skipped_parts" "$neutral_prefix" | sha256sum | cut -c1-16)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/truth-or-dare/qt-windows
 prefix=$cache/$key
 source=$cache/source-$qt_version
@@ -65,6 +98,9 @@ configure_options=$(printf '%s' "$configure_options" | sed "s|@CACHE@|$cache|g")
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
     exit 0
+fi
+if $cached_only; then
+    exit 1
 fi
 
 # One build of each Qt at a time: a second caller waits, then takes the
@@ -81,7 +117,7 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 say "no Qt for Windows ($cross) in $cache yet; building Qt $qt_version once for this machine"
-say "(about 20 minutes on 2 cores; later builds reuse it)"
+say "(about 15 minutes on 2 cores; later builds reuse it)"
 
 # Debian's source package, through a private apt state that lists the
 # machine's own Debian archives as deb-src: the machine's apt configuration is
@@ -132,21 +168,37 @@ mkdir -p "$scratch/build"
     -extprefix "$prefix" $configure_options > "$scratch/configure.log" 2>&1) || {
     tail -n 40 "$scratch/configure.log" >&2; exit 1; }
 
-# Built and installed in one run: a separate install step rebuilds much again.
+# Every Makefile first, so that qmake has written where each host tool is,
+# then a do-nothing Makefile in each skipped part's place: qmake's parent
+# Makefiles make a part only through its own Makefile, which they keep.
 say "step 3/4: building and installing (the long part; progress below)"
 jobs=$(nproc)
+(cd "$scratch/build" && make sub-src-qmake_all > "$scratch/qmake.log" 2>&1) || {
+    tail -n 40 "$scratch/qmake.log" >&2; exit 1; }
+for part in $skipped_parts; do
+    [ -f "$scratch/build/$part/Makefile" ] || { say "no Makefile for $part"; exit 1; }
+    printf '%s\n' "# Left out of this Qt (tools/build-qt-windows.sh)." \
+        "first all install uninstall clean distclean qmake qmake_all:" \
+        > "$scratch/build/$part/Makefile"
+done
+# Built and installed in one run: a separate install step rebuilds much again.
 (cd "$scratch/build" && make -j"$jobs" install > "$scratch/build.log" 2>&1) &
 make_pid=$!
-# About 1 100 files: the host tools and corelib, then gui, widgets and the
-# plugins last.
+# About 880 files: the bundled libraries and corelib, then gui, widgets and
+# the plugins last.
 while kill -0 "$make_pid" 2>/dev/null; do
     sleep 60
     compiled=$(grep -c -- ' -c ' "$scratch/build.log" 2>/dev/null || true)
     latest=$(grep -- ' -c ' "$scratch/build.log" 2>/dev/null | tail -n 1 |
              grep -o 'qtbase/src/[^ ]*' | tail -n 1 || true)
-    say "  ... $compiled of about 1100 files compiled, latest ${latest#qtbase/}"
+    say "  ... $compiled of about 880 files compiled, latest ${latest#qtbase/}"
 done
 wait "$make_pid" || { tail -n 40 "$scratch/build.log" >&2; exit 1; }
+
+# Qt's CMake files look for moc, rcc and uic in its own bin folder.
+for tool in moc rcc uic; do
+    ln -sf "$host_tools/$tool" "$prefix/bin/$tool"
+done
 
 # Qt is linked into the program, so its licences ship with it.
 mkdir -p "$prefix/licenses"

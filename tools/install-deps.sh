@@ -11,17 +11,21 @@
 #   tools/install-deps.sh windows  to cross-build for Windows and test under Wine
 set -eu
 
-packages="g++ make cmake qtbase5-dev libx11-dev fonts-dejavu-core"
+# The game on Linux is built with Qt 6 (qt6-base-dev brings its X11 platform
+# plugin too). Qt 5 is what the Windows builds link: its suites run on Linux
+# as well, the benchmark compares the two, and the Qt for Windows build takes
+# its version from Debian's Qt 5 package.
+packages="g++ make cmake qt6-base-dev libx11-dev fonts-dejavu-core"
 case "${1:-run}" in
     run) ;;
-    test) packages="$packages xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev file lintian man-db reuse git python3
+    test) packages="$packages qtbase5-dev xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev file lintian man-db reuse git python3
                     dbus-daemon dbus-bin at-spi2-core python3-pyatspi diffoscope-minimal" ;;
     package) packages="$packages dpkg-dev file python3" ;;
-    bench) packages="$packages xvfb" ;;
+    bench) packages="$packages qtbase5-dev xvfb" ;;
     # Wine for 32-bit programs (wine32) comes from the i386 architecture. It
     # installs on any machine, though only a kernel that runs 32-bit programs
     # can start it; the tests skip what it would run elsewhere.
-    windows) packages="$packages g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+    windows) packages="$packages qtbase5-dev g++-mingw-w64-i686-posix binutils-mingw-w64-i686
                        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev git
                        nsis wine wine32:i386 wine64 fonts-wine xvfb xauth xdotool x11-utils
                        file icoutils unzip p7zip-full python3" ;;

@@ -5,11 +5,12 @@
 # Builds the Debian package of a configured and built tree, as `make install`
 # does, and checks what it holds and declares.
 #
-#   package-contents.sh BUILD_DIR APP_ID
+#   package-contents.sh BUILD_DIR APP_ID QT_MAJOR_VERSION
 set -euo pipefail
 
 build=$(realpath "$1")
 app_id=$2
+qt=$3
 
 # shellcheck source=build-package.sh
 source "$(dirname "$0")/build-package.sh"
@@ -91,9 +92,17 @@ pass "the man page renders cleanly, with NAME, SYNOPSIS, DESCRIPTION, OPTIONS an
 pass "Section: games"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
 pass "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"
-# dpkg-shlibdeps names the Debian packages of the libraries the program links.
+# dpkg-shlibdeps names the Debian packages of the libraries the program
+# links: those of the Qt it was built with (Qt 6's carry its X11 platform
+# plugin), and none of the other's.
 depends=$(dpkg-deb -f "$deb" Depends)
-grep -q 'libqt5widgets5' <<<"$depends" || fail "Depends lacks Qt Widgets: $depends"
+for library in core gui widgets; do
+    package=libqt$qt$library$qt
+    [ "$qt" = 5 ] && [ "$library" = core ] && package=libqt5core5a
+    grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
+done
+other=$((qt == 6 ? 5 : 6))
+! grep -q "libqt$other" <<<"$depends" || fail "Depends names Qt $other: $depends"
 pass "Depends: $depends"
 
 # The bill of materials beside the package: a valid SPDX 2.3 document whose

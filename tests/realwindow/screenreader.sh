@@ -4,15 +4,46 @@
 #
 # Reads the game through the real accessibility bus, as a screen reader
 # does: a private D-Bus session with at-spi2-core's bus launcher and
-# registry, the program in a real X window with its accessibility bridge on,
-# and screenreader.py, which plays it by keyboard and reads every screen.
+# registry, the program in a real X window, and screenreader.py, which plays
+# it by keyboard and reads every screen. In one of two orders:
 #
-#   screenreader.sh PROGRAM XWINDOWTOOL
+#   screenreader.sh PROGRAM XWINDOWTOOL first [STARTS]
+#       The screen reader first, as a blind player's desktop starts it: the
+#       accessibility bus, the registry and a client listening for focus
+#       changes are up, with ScreenReaderEnabled on, before the game starts;
+#       the game turns its accessibility on by itself. STARTS times (10 by
+#       default), each on a session bus of its own; every start must reach
+#       the registry and be read.
+#   screenreader.sh PROGRAM XWINDOWTOOL turned-on
+#       The game first, then the accessibility bus and the registry, as when
+#       a player turns the screen reader on while the game runs; with no
+#       screen reader to set ScreenReaderEnabled, the game is told by
+#       QT_LINUX_ACCESSIBILITY_ALWAYS_ON to keep its accessibility on.
 set -euo pipefail
 
-# Everything below runs on a session bus of its own, gone with the test.
+order=${3:-}
+starts=${4:-10}
+case "$order" in
+    first | turned-on) ;;
+    *) echo "usage: $0 PROGRAM XWINDOWTOOL first [STARTS] | turned-on" >&2; exit 2 ;;
+esac
+
+# Each start runs on a session bus of its own, gone with it.
 if [ -z "${SCREENREADER_SESSION_BUS:-}" ]; then
-    exec dbus-run-session -- env SCREENREADER_SESSION_BUS=1 bash "${BASH_SOURCE[0]}" "$@"
+    [ "$order" = turned-on ] &&
+        exec dbus-run-session -- env SCREENREADER_SESSION_BUS=1 bash "${BASH_SOURCE[0]}" "$@"
+    read_starts=0
+    for start in $(seq 1 "$starts"); do
+        echo "--- start $start of $starts"
+        if dbus-run-session -- env SCREENREADER_SESSION_BUS=1 \
+            bash "${BASH_SOURCE[0]}" "$1" "$2" first; then
+            read_starts=$((read_starts + 1))
+        fi
+    done
+    echo "screen reader first: $read_starts of $starts starts reached the registry and were read"
+    [ "$read_starts" -eq "$starts" ] || { echo "FAIL: not every start was read" >&2; exit 1; }
+    echo "all checks passed"
+    exit 0
 fi
 
 program=$(realpath "$1")
@@ -25,16 +56,23 @@ session_name=screenreader
 source "$here/xsession.sh"
 
 launch() {
-    # Qt turns its bridge on only when a screen reader runs; here none does,
-    # the test reads in its place.
-    env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" \
-        </dev/null >"$work/program.log" 2>&1 &
+    if [ "$order" = first ]; then
+        # As any program starts on a desktop: nothing tells Qt to turn its
+        # accessibility on but the screen reader's status on the session bus.
+        env -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_QPA_PLATFORM=xcb "$program" \
+            </dev/null >"$work/program.log" 2>&1 &
+    else
+        env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" \
+            </dev/null >"$work/program.log" 2>&1 &
+    fi
     program_pid=$!
 }
 
 launcher_pid=""
 registry_pid=""
+listener_pid=""
 stop_more() {
+    [ -n "$listener_pid" ] && kill "$listener_pid" 2>/dev/null
     [ -n "$registry_pid" ] && kill "$registry_pid" 2>/dev/null
     [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null
     return 0
@@ -45,48 +83,78 @@ start_session
 # start_session shuts the session bus out, for the other tests.
 export DBUS_SESSION_BUS_ADDRESS=$session_bus
 
-# The game first, then the screen reader's buses, as when a player turns the
-# screen reader on while the game runs. Qt 5.15 asks for the accessibility
-# bus's address as soon as the launcher appears; when it is there before the
-# program, the answer at times comes after Qt's bridge has started, which then
-# never registers with the registry.
-start_game
-
 # The launcher starts the accessibility bus and tells its address on the
 # session bus.
-"$at_spi/at-spi-bus-launcher" --launch-immediately >"$work/bus-launcher.log" 2>&1 &
-launcher_pid=$!
-# Asked only once the launcher holds its name: asking earlier would have the
-# session bus start a launcher of its own.
-launcher_up() {
-    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true
+start_launcher() {
+    "$at_spi/at-spi-bus-launcher" --launch-immediately >"$work/bus-launcher.log" 2>&1 &
+    launcher_pid=$!
+    # Asked only once the launcher holds its name: asking earlier would have
+    # the session bus start a launcher of its own.
+    launcher_up() {
+        dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true
+    }
+    eventually launcher_up || fail "at-spi-bus-launcher: never came on the session bus"
+    bus_address() {
+        a11y_bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+            org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ')
+        [ -n "$a11y_bus" ]
+    }
+    eventually bus_address || fail "at-spi-bus-launcher: no accessibility bus"
+    pass "at-spi-bus-launcher: accessibility bus at $a11y_bus"
 }
-eventually launcher_up || fail "at-spi-bus-launcher: never came on the session bus"
-bus_address() {
-    a11y_bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-        org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ')
-    [ -n "$a11y_bus" ]
-}
-eventually bus_address || fail "at-spi-bus-launcher: no accessibility bus"
-pass "at-spi-bus-launcher: accessibility bus at $a11y_bus"
 
-# The registry is started by the accessibility bus when the game registers;
-# started here too, one of the two holds the name and the other ends.
-AT_SPI_BUS_ADDRESS=$a11y_bus "$at_spi/at-spi2-registryd" >"$work/registry.log" 2>&1 &
-registry_pid=$!
 registry_up() {
     dbus-send --bus="$a11y_bus" --print-reply=literal --dest=org.freedesktop.DBus \
         /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
         string:org.a11y.atspi.Registry 2>/dev/null | grep -q true
 }
-eventually registry_up || fail "at-spi2-registryd: the registry never came on the bus"
-pass "at-spi2-registryd: the registry is on the accessibility bus"
+
+if [ "$order" = first ]; then
+    start_launcher
+    # What a screen reader sets when it starts, and what programs look at.
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
+        string:ScreenReaderEnabled variant:boolean:true >/dev/null ||
+        fail "could not set ScreenReaderEnabled"
+    dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Get string:org.a11y.Status \
+        string:ScreenReaderEnabled | grep -q true || fail "ScreenReaderEnabled is not on"
+    pass "ScreenReaderEnabled is on"
+    # Registering for focus changes brings the registry up.
+    /usr/bin/python3 -u "$here/focuslistener.py" >"$work/focus.log" 2>&1 &
+    listener_pid=$!
+    listening() { grep -qx listening "$work/focus.log"; }
+    eventually listening || fail "the focus listener did not register: $(cat "$work/focus.log")"
+    eventually registry_up || fail "at-spi2-registryd: the registry never came on the bus"
+    pass "a client listens for focus changes; the registry is on the accessibility bus"
+
+    start_game
+else
+    # The game first, then the screen reader's buses.
+    start_game
+    start_launcher
+    # The registry is started by the accessibility bus when the game
+    # registers; started here too, one of the two holds the name and the
+    # other ends.
+    AT_SPI_BUS_ADDRESS=$a11y_bus "$at_spi/at-spi2-registryd" >"$work/registry.log" 2>&1 &
+    registry_pid=$!
+    eventually registry_up || fail "at-spi2-registryd: the registry never came on the bus"
+    pass "at-spi2-registryd: the registry is on the accessibility bus"
+fi
 
 # The keyboard goes to the window, as a window manager gives it; the pointer
 # is never used.
 xdotool windowfocus --sync "$window"
 /usr/bin/python3 "$here/screenreader.py" "$window" || fail "read through the accessibility bus"
+
+if [ "$order" = first ]; then
+    # The screen reader that was there first heard the focus move, as it
+    # would speak it: to the continue button, the last screen read.
+    heard() { grep -qF "focus: Truth or Dare | push button | klik hier om verder te gaan." "$work/focus.log"; }
+    eventually heard || fail "the focus listener heard no focus change of the game: $(cat "$work/focus.log")"
+    pass "the focus listener heard the game's focus changes ($(grep -c '^focus: Truth or Dare' "$work/focus.log") of them)"
+fi
 
 close_window "screen reader game"
 echo "all checks passed"
