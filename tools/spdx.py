@@ -108,7 +108,12 @@ def write(doc, path):
 
 
 def all_of(expressions):
-    unique = list(dict.fromkeys(expressions))
+    # Conjunctions are split into their terms, so that each licence is named
+    # once; expressions with a choice stay whole.
+    terms = []
+    for expression in expressions:
+        terms += [expression] if " OR " in expression else expression.split(" AND ")
+    unique = list(dict.fromkeys(terms))
     return " AND ".join(f"({e})" if " OR " in e and len(unique) > 1 else e for e in unique)
 
 
