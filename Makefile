@@ -74,7 +74,7 @@ package: deps-package $(BUILD)/CMakeCache.txt
 	rm -rf $(BUILD)/package
 	$(PHASE) "Debian package" cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 	rm -rf $(BUILD)/package/_CPack_Packages
-	cd $(BUILD)/package && sha256sum -- *.deb > SHA256SUMS && cat SHA256SUMS
+	cd $(BUILD)/package && sha256sum -- *.deb *.spdx.json > SHA256SUMS && cat SHA256SUMS
 
 install: package
 	$(SUDO) apt-get install -y $(abspath $(BUILD))/package/*.deb

@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # The same commit gives the same bytes: the Debian package, and each Windows
-# .exe, zip and installer, built again in a fresh clone under another path a
+# .exe, zip and installer, and the bill of materials of each, built again in a fresh clone under another path a
 # few minutes later, must equal this tree's, byte for byte. diffoscope
 # explains any difference. Where this tree holds changes not yet committed,
 # two fresh clones of the commit are compared instead.
@@ -17,11 +17,13 @@ check_name=reproducible
 source "$root/tests/checks.sh"
 
 commit=$(git rev-parse HEAD)
-files=(build/package/truth-or-dare_*.deb
+files=(build/package/truth-or-dare_*.deb build/package/truth-or-dare_*.spdx.json
        build-windows/truth-or-dare.exe build-windows/package/truth-or-dare-*-win32.zip
        build-windows/package/truth-or-dare-*-win32.exe
+       build-windows/package/truth-or-dare-*-win32.spdx.json
        build-windows64/truth-or-dare.exe build-windows64/package/truth-or-dare-*-win64.zip
-       build-windows64/package/truth-or-dare-*-win64.exe)
+       build-windows64/package/truth-or-dare-*-win64.exe
+       build-windows64/package/truth-or-dare-*-win64.spdx.json)
 
 # A fresh clone of the commit at DIR, built as a user builds a release.
 build_clone() {

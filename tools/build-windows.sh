@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Builds the Windows program for one target into BUILD_DIR: the .exe, and in
-# BUILD_DIR/package its zip, its installer and their SHA256SUMS. Qt for
+# BUILD_DIR/package its zip, its installer, their bill of materials (an SPDX
+# document) and their SHA256SUMS. Qt for
 # Windows comes from tools/build-qt-windows.sh; a different Qt starts the
 # build folder afresh.
 #   tools/build-windows.sh i686|x86_64 BUILD_DIR XWINDOWTOOL
@@ -20,16 +21,27 @@ else
     qt=$(sh tools/phase.sh "Qt for Windows ($arch)" sh tools/build-qt-windows.sh "$arch")
 fi
 began=$(date +%s)
+# Debian's qtbase source that Qt was built from, which build-qt-windows.sh
+# keeps beside it: its qt_attribution.json files and copyright file describe
+# the code Qt brings into the program.
+qt_version=$(dpkg-query -W -f='${Version}' qtbase5-dev)
+qt_source=$(dirname "$qt")/source-$qt_version/qtbase
+if [ ! -f "$qt_source/debian/copyright" ]; then
+    echo "build-windows: no Qt source in $qt_source" >&2
+    exit 1
+fi
 if ! grep -qx "CMAKE_PREFIX_PATH:UNINITIALIZED=$qt" "$build/CMakeCache.txt" 2>/dev/null; then
     rm -rf "$build"
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" -DCMAKE_PREFIX_PATH="$qt" \
+    -DTRUTHORDARE_QT_SOURCE_DIR="$qt_source" -DTRUTHORDARE_QT_DEBIAN_VERSION="$qt_version" \
     -DTRUTHORDARE_XWINDOWTOOL="$xwindowtool"
 cmake --build "$build" --parallel "$jobs"
 rm -rf "$build/package"
 cpack --config "$build/CPackConfig.cmake" -B "$build/package"
 # CPack's own work folder is no download.
 rm -rf "$build/package/_CPack_Packages"
-(cd "$build/package" && sha256sum -- *.zip *.exe > SHA256SUMS && cat SHA256SUMS)
+python3 tools/spdx.py windows "$build"
+(cd "$build/package" && sha256sum -- *.zip *.exe *.spdx.json > SHA256SUMS && cat SHA256SUMS)
 sh tools/phase.sh --seconds "Windows build ($arch)" $(($(date +%s) - began))

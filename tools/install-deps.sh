@@ -18,9 +18,9 @@ set -eu
 packages="g++ make cmake qt6-base-dev libx11-dev fonts-dejavu-core"
 case "${1:-run}" in
     run) ;;
-    test) packages="$packages qtbase5-dev xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev file lintian man-db reuse git
+    test) packages="$packages qtbase5-dev xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev file lintian man-db reuse git python3
                     dbus-daemon dbus-bin at-spi2-core python3-pyatspi diffoscope-minimal" ;;
-    package) packages="$packages dpkg-dev file" ;;
+    package) packages="$packages dpkg-dev file python3" ;;
     bench) packages="$packages qtbase5-dev xvfb" ;;
     # Wine for 32-bit programs (wine32) comes from the i386 architecture. It
     # installs on any machine, though only a kernel that runs 32-bit programs
@@ -28,7 +28,7 @@ case "${1:-run}" in
     windows) packages="$packages qtbase5-dev g++-mingw-w64-i686-posix binutils-mingw-w64-i686
                        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev git
                        nsis wine wine32:i386 wine64 fonts-wine xvfb xauth xdotool x11-utils
-                       file icoutils unzip p7zip-full" ;;
+                       file icoutils unzip p7zip-full python3" ;;
     *) echo "usage: $0 run|test|package|bench|windows" >&2; exit 2 ;;
 esac
 

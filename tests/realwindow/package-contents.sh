@@ -104,3 +104,32 @@ done
 other=$((qt == 6 ? 5 : 6))
 ! grep -q "libqt$other" <<<"$depends" || fail "Depends names Qt $other: $depends"
 pass "Depends: $depends"
+
+# The bill of materials beside the package: a valid SPDX 2.3 document whose
+# checksums are the package's and its files', whose dependencies are the
+# package's Depends, and which comes out the same when written again.
+spdx=${deb%.deb}.spdx.json
+[ -f "$spdx" ] || fail "no bill of materials $(basename "$spdx") beside the package"
+mkdir "$work/root"
+dpkg-deb -x "$deb" "$work/root"
+python3 "$(dirname "$0")/../spdx-check.py" "$spdx" --package "$deb" --contents "$work/root" ||
+    fail "the bill of materials does not hold"
+grep -q '"fileName": "./usr/games/truth-or-dare"' "$spdx" || fail "the bill of materials lacks the program"
+tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g' | sed '/^$/d' | sort -u >"$work/depends"
+python3 -c '
+import json, sys
+doc = json.load(open(sys.argv[1]))
+names = {p["SPDXID"]: p["name"] for p in doc["packages"]}
+for r in doc["relationships"]:
+    if r["relationshipType"] == "DEPENDS_ON":
+        print(names[r["relatedSpdxElement"]])' "$spdx" | sort -u >"$work/listed"
+[ -s "$work/depends" ] && cmp -s "$work/depends" "$work/listed" ||
+    fail "the bill of materials lists $(paste -sd ' ' "$work/listed") as dependencies; Depends names $(paste -sd ' ' "$work/depends")"
+pass "the bill of materials lists the Depends: $(paste -sd ' ' "$work/listed")"
+mkdir "$work/again"
+python3 "$(dirname "$0")/../../tools/spdx.py" deb "$deb" "$work/again" >/dev/null
+cmp -s "$spdx" "$work/again/$(basename "$spdx")" || fail "the bill of materials differs when written again"
+for folder in "$build" "$(cd "$(dirname "$0")/../.." && pwd)" "$HOME"; do
+    ! grep -qF -- "$folder" "$spdx" || fail "the bill of materials names $folder"
+done
+pass "the bill of materials is the same when written again, and names no folder of the build machine"

@@ -81,7 +81,7 @@ pass "icon: the app icon, $(ls "$work/exe-icons" | wc -l) sizes"
 unzip -Z1 "$zip" >"$work/zip-list" || fail "no zip $zip"
 top=$(basename "$zip" .zip)
 for file in truth-or-dare.exe README.txt LICENSE.txt licenses/qt/LICENSE.LGPL3 \
-            licenses/qt/LICENSE.GPL3; do
+            licenses/qt/LICENSE.GPL3 licenses/THIRD-PARTY-NOTICES.txt; do
     grep -qx "$top/$file" "$work/zip-list" || fail "zip: no $top/$file"
 done
 unzip -q -d "$work/zip" "$zip"
@@ -94,7 +94,7 @@ pass "zip: the .exe, its read-me and the licences"
 7z x -y -o"$work/installer" "$installer" >"$work/7z.log" 2>&1 ||
     fail "the installer cannot be read: $(tail -n 3 "$work/7z.log")"
 for file in truth-or-dare.exe README.txt LICENSE.txt licenses/qt/LICENSE.LGPL3 \
-            licenses/qt/LICENSE.GPL3; do
+            licenses/qt/LICENSE.GPL3 licenses/THIRD-PARTY-NOTICES.txt; do
     [ -f "$work/installer/$file" ] || fail "installer: no $file"
 done
 cmp -s "$work/installer/truth-or-dare.exe" "$exe" || fail "installer: another .exe"

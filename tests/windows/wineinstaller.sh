@@ -63,10 +63,11 @@ files_dir=$(drive_c "Program Files/Truth or Dare")
 
 wine_run "$installer" /S >"$work/installer.log" 2>&1 || fail "the installer failed"
 wineserver --wait
-for file in truth-or-dare.exe Uninstall.exe README.txt LICENSE.txt; do
+for file in truth-or-dare.exe Uninstall.exe README.txt LICENSE.txt licenses/qt/LICENSE.LGPL3 \
+            licenses/qt/LICENSE.GPL3 licenses/THIRD-PARTY-NOTICES.txt; do
     [ -f "$files_dir/$file" ] || fail "install: no $file in $files_dir"
 done
-pass "install: program, uninstaller, read-me and licence in Program Files"
+pass "install: program, uninstaller, read-me, licences and third-party notices in Program Files"
 installed=$(shortcuts) || fail "install: could not look for shortcuts"
 grep -q '\.lnk$' <<<"$installed" || fail "install: no Start-menu shortcut"
 pass "install: Start-menu shortcut $(grep -m 1 '\.lnk$' <<<"$installed" | sed "s|^$WINEPREFIX/||")"
