@@ -47,8 +47,8 @@ def passed(message):
 
 def license_list():
     """Licence and exception ids of the SPDX licence list that reuse ships."""
-    spec = importlib.util.find_spec("reuse")
-    folders = [os.path.join(os.path.dirname(spec.origin), "resources")] if spec else []
+    found = importlib.util.find_spec("reuse")
+    folders = [os.path.join(os.path.dirname(found.origin), "resources")] if found else []
     folders += glob.glob("/usr/lib/python3/dist-packages/reuse/resources")
     for folder in folders:
         licenses = os.path.join(folder, "licenses.json")
