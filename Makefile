@@ -35,12 +35,17 @@ run: deps-run $(BUILD)/CMakeCache.txt
 # The phases are timed into a file beside the build; the first prerequisite
 # starts it afresh.
 test: export TRUTHORDARE_PHASE_LOG := $(abspath $(BUILD))/phase-times.txt
-test: test-start test-plain test-sanitize test-qt5 test-windows test-reproducible
+test: test-start qt-windows-start test-plain test-sanitize test-qt5 test-windows test-reproducible
 	@$(PHASE) --report
 
-.PHONY: test-start
+.PHONY: test-start qt-windows-start
 test-start:
 	@$(PHASE) --start
+
+# Qt for Windows takes longest to build where it is not cached yet: it starts
+# first, in the background, and the Windows builds wait for it.
+qt-windows-start: deps-windows
+	sh tools/qt-windows.sh start $(BUILD)
 
 test-plain: deps-test $(BUILD)/CMakeCache.txt
 	$(PHASE) "Linux build, Qt 6" cmake --build $(BUILD) --parallel $(JOBS)
@@ -82,8 +87,9 @@ install: package
 .PHONY: windows test-windows test-reproducible deps-windows
 
 # Qt for Windows is built once per machine and target and cached (see
-# tools/build-qt-windows.sh).
+# tools/build-qt-windows.sh), both targets side by side.
 windows: deps-windows
+	sh tools/qt-windows.sh wait $(BUILD)
 	sh tools/build-windows.sh i686 $(WINDOWS_BUILD) $(abspath $(BUILD))/tests/realwindow/xwindowtool
 	sh tools/build-windows.sh x86_64 $(WINDOWS64_BUILD) $(abspath $(BUILD))/tests/realwindow/xwindowtool
 

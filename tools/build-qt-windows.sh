@@ -28,23 +28,30 @@ case "$arch" in
     *) echo "usage: $0 [--cached] [i686|x86_64]" >&2; exit 2 ;;
 esac
 cross=$arch-w64-mingw32
+tools_dir=$(cd "$(dirname "$0")" && pwd)
 source_package=qtbase-opensource-src
 qt_version=$(dpkg-query -W -f='${Version}' qtbase5-dev)
 toolchain=$($cross-g++-posix --version | head -n 1)
 host_tools=/usr/lib/qt5/bin
 # Debian's host tools stand in for the ones this Qt would build, so they must
 # be of the very same Qt: the same package version, and each tool says so.
-tools_version=$(dpkg-query -W -f='${Version}' qtbase5-dev-tools)
-if [ "$tools_version" != "$qt_version" ]; then
-    echo "build-qt-windows: qtbase5-dev-tools $tools_version does not match qtbase5-dev $qt_version" >&2
-    exit 1
-fi
+for package in qtbase5-dev-tools qt5-qmake; do
+    package_version=$(dpkg-query -W -f='${Version}' "$package")
+    if [ "$package_version" != "$qt_version" ]; then
+        echo "build-qt-windows: $package $package_version does not match qtbase5-dev $qt_version" >&2
+        exit 1
+    fi
+done
 for tool in moc rcc uic; do
     case $("$host_tools/$tool" -v 2>&1) in
         "$tool ${qt_version%%[+-]*}") ;;
         *) echo "build-qt-windows: $host_tools/$tool is not Qt ${qt_version%%[+-]*}" >&2; exit 1 ;;
     esac
 done
+if [ "$("$host_tools/qmake" -query QT_VERSION)" != "${qt_version%%[+-]*}" ]; then
+    echo "build-qt-windows: $host_tools/qmake is not Qt ${qt_version%%[+-]*}" >&2
+    exit 1
+fi
 
 # Only what the game uses: Core, Gui, Widgets, the Windows platform and the
 # Windows Vista style, with Qt's own copies of the libraries it needs, so the
@@ -53,7 +60,12 @@ done
 # largest parts of Qt that the game never reaches but a static link still
 # pulls in (MIME database, East Asian codecs, top-level domain list, style
 # sheets, graphics view, state machine, ODF and Markdown), about 1.6 MiB of
-# the .exe.
+# the .exe. The lines after them leave out the rest that the game never
+# uses, so that there is less to compile: processes, shared memory, file
+# watching, XML, proxy models, command lines, PDF, QPicture, QMovie, session
+# management, and the widgets and dialogs that the game has none of. The
+# Windows Vista style draws tool bars, tabs, spin boxes, item views, text
+# edits, message boxes and input dialogs, so those stay.
 # Without the library feature Qt can load no DLL by name at all: a static Qt
 # already declines plugin DLLs (the plugins the game needs are linked in),
 # and this also closes QLibrary's other uses, such as QT_LOAD_TESTABILITY.
@@ -75,15 +87,33 @@ configure_options="-xplatform win32-g++ -device-option CROSS_COMPILE=$cross-
  -no-feature-style-stylesheet -no-feature-graphicsview -no-feature-statemachine
  -no-feature-textodfwriter -no-feature-textmarkdownreader
  -no-feature-textmarkdownwriter
+ -no-feature-process -no-feature-sharedmemory -no-feature-systemsemaphore
+ -no-feature-filesystemwatcher -no-feature-xmlstream -no-feature-proxymodel
+ -no-feature-stringlistmodel -no-feature-commandlineparser
+ -no-feature-jalalicalendar -no-feature-hijricalendar
+ -no-feature-pdf -no-feature-picture -no-feature-movie
+ -no-feature-imageformat_ppm -no-feature-imageformat_xbm
+ -no-feature-sessionmanager -no-feature-desktopservices
+ -no-feature-systemtrayicon -no-feature-whatsthis
+ -no-feature-filesystemmodel -no-feature-calendarwidget
+ -no-feature-datetimeedit -no-feature-colordialog -no-feature-errormessage
+ -no-feature-progressdialog -no-feature-wizard -no-feature-mdiarea
+ -no-feature-dockwidget -no-feature-statusbar
+ -no-feature-toolbox -no-feature-splitter -no-feature-sizegrip
+ -no-feature-dial -no-feature-lcdnumber -no-feature-progressbar
+ -no-feature-splashscreen -no-feature-keysequenceedit -no-feature-undocommand
+ -no-feature-scroller -no-feature-gestures -no-feature-effects
+ -no-feature-commandlinkbutton
  QMAKE_CFLAGS+=-ffunction-sections QMAKE_CFLAGS+=-fdata-sections
  QMAKE_CXXFLAGS+=-ffunction-sections QMAKE_CXXFLAGS+=-fdata-sections
  QMAKE_CFLAGS+=-ffile-prefix-map=@CACHE@/=
  QMAKE_CXXFLAGS+=-ffile-prefix-map=@CACHE@/="
 # Parts of qtbase that the build would make but the .exe never contains: the
-# host tools, which Debian's take the place of, with the bootstrap library
-# they are built from, and the two platform plugins that are not Windows'.
-skipped_parts="src/tools/bootstrap src/tools/moc src/tools/rcc src/tools/uic
- src/tools/qlalr src/tools/tracegen src/tools/qvkgen
+# host tools (qmake among them), which Debian's take the place of, with the
+# bootstrap library they are built from, and the two platform plugins that
+# are not Windows'.
+skipped_parts="qmake src/tools/bootstrap src/tools/moc src/tools/rcc src/tools/uic
+ src/tools/qlalr src/tools/tracegen
  src/plugins/platforms/minimal src/plugins/platforms/offscreen"
 neutral_prefix=/qt5-static
 
@@ -117,7 +147,7 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 say "no Qt for Windows ($cross) in $cache yet; building Qt $qt_version once for this machine"
-say "(about 15 minutes on 2 cores; later builds reuse it)"
+say "(about 20 minutes on 2 cores of its own; later builds reuse it)"
 
 # Debian's source package, through a private apt state that lists the
 # machine's own Debian archives as deb-src: the machine's apt configuration is
@@ -163,8 +193,13 @@ mkdir -p "$scratch"
 
 say "step 2/4: configuring"
 mkdir -p "$scratch/build"
+# Whatever make this script runs under must not hand its job slots on.
+unset MAKEFLAGS MFLAGS MAKELEVEL
+# configure's own make stands Debian's qmake in for the one configure would
+# compile (see tools/qt-configure-make.sh).
 # shellcheck disable=SC2086
-(cd "$scratch/build" && "$source/qtbase/configure" -prefix "$neutral_prefix" \
+(cd "$scratch/build" && MAKE=$tools_dir/qt-configure-make.sh \
+    TRUTHORDARE_HOST_QMAKE=$host_tools/qmake "$source/qtbase/configure" -prefix "$neutral_prefix" \
     -extprefix "$prefix" $configure_options > "$scratch/configure.log" 2>&1) || {
     tail -n 40 "$scratch/configure.log" >&2; exit 1; }
 
@@ -176,27 +211,32 @@ jobs=$(nproc)
 (cd "$scratch/build" && make sub-src-qmake_all > "$scratch/qmake.log" 2>&1) || {
     tail -n 40 "$scratch/qmake.log" >&2; exit 1; }
 for part in $skipped_parts; do
-    [ -f "$scratch/build/$part/Makefile" ] || { say "no Makefile for $part"; exit 1; }
+    # The top Makefile writes qmake's own only where there is none yet.
+    case $part in
+        qmake) makefile=$scratch/build/qmake/Makefile.qmake-aux ;;
+        *) makefile=$scratch/build/$part/Makefile
+           [ -f "$makefile" ] || { say "no Makefile for $part"; exit 1; } ;;
+    esac
     printf '%s\n' "# Left out of this Qt (tools/build-qt-windows.sh)." \
-        "first all install uninstall clean distclean qmake qmake_all:" \
-        > "$scratch/build/$part/Makefile"
+        "first all install uninstall clean distclean qmake qmake_all:" > "$makefile"
 done
 # Built and installed in one run: a separate install step rebuilds much again.
 (cd "$scratch/build" && make -j"$jobs" install > "$scratch/build.log" 2>&1) &
 make_pid=$!
-# About 880 files: the bundled libraries and corelib, then gui, widgets and
+# About 830 files: the bundled libraries and corelib, then gui, widgets and
 # the plugins last.
 while kill -0 "$make_pid" 2>/dev/null; do
     sleep 60
     compiled=$(grep -c -- ' -c ' "$scratch/build.log" 2>/dev/null || true)
     latest=$(grep -- ' -c ' "$scratch/build.log" 2>/dev/null | tail -n 1 |
              grep -o 'qtbase/src/[^ ]*' | tail -n 1 || true)
-    say "  ... $compiled of about 880 files compiled, latest ${latest#qtbase/}"
+    say "  ... $compiled of about 830 files compiled, latest ${latest#qtbase/}"
 done
 wait "$make_pid" || { tail -n 40 "$scratch/build.log" >&2; exit 1; }
 
-# Qt's CMake files look for moc, rcc and uic in its own bin folder.
-for tool in moc rcc uic; do
+# Qt's CMake files look for qmake, moc, rcc and uic in its own bin folder.
+mkdir -p "$prefix/bin"
+for tool in qmake moc rcc uic; do
     ln -sf "$host_tools/$tool" "$prefix/bin/$tool"
 done
 

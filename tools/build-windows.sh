@@ -15,9 +15,8 @@ build=$2
 xwindowtool=$3
 jobs=$(nproc)
 
-if qt=$(sh tools/build-qt-windows.sh --cached "$arch"); then
-    sh tools/phase.sh --note "Qt for Windows ($arch)" cached
-else
+# make builds both Qts first (tools/qt-windows.sh); this is for a call alone.
+if ! qt=$(sh tools/build-qt-windows.sh --cached "$arch"); then
     qt=$(sh tools/phase.sh "Qt for Windows ($arch)" sh tools/build-qt-windows.sh "$arch")
 fi
 began=$(date +%s)

@@ -25,7 +25,7 @@ case "${1:-run}" in
     # Wine for 32-bit programs (wine32) comes from the i386 architecture. It
     # installs on any machine, though only a kernel that runs 32-bit programs
     # can start it; the tests skip what it would run elsewhere.
-    windows) packages="$packages qtbase5-dev qtbase5-dev-tools g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+    windows) packages="$packages qtbase5-dev qtbase5-dev-tools qt5-qmake g++-mingw-w64-i686-posix binutils-mingw-w64-i686
                        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev git
                        nsis wine wine32:i386 wine64 fonts-wine xvfb xauth xdotool x11-utils
                        file icoutils unzip p7zip-full python3" ;;
