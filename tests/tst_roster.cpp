@@ -28,6 +28,8 @@ private slots:
     void heldReturnPressesOnce_data();
     void heldReturnPressesOnce();
     void longInputIsCut();
+    void longRosterStopsAtSmallestSize_data();
+    void longRosterStopsAtSmallestSize();
     void emptyListBlocksRemoveAndSubmit();
     void screensFollowInOrder();
     void unconfirmedTextIsNotAdded();
@@ -235,8 +237,8 @@ void TestRoster::focusFollowsScreensInBackground_data()
 }
 
 // As when a player clicked and another program took the keyboard meanwhile:
-// the control the window gives the keyboard back to once it is active again
-// is the screen's first, never a hidden one.
+// once the player comes back to the window, the keyboard is on the screen's
+// first control, never on a hidden one, and the next key acts on it.
 void TestRoster::focusFollowsScreensInBackground()
 {
     QFETCH(QStringList, clicks);
@@ -253,10 +255,22 @@ void TestRoster::focusFollowsScreensInBackground()
     for (const QString &step : clicks)
         click(*myWindow, step);
 
-    QWidget *focused = myWindow->focusWidget();
+    myWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(myWindow.get()));
+    QWidget *focused = QApplication::focusWidget();
     QVERIFY(focused);
     QCOMPARE(focused->objectName(), focus);
     QVERIFY(focused->isVisibleTo(myWindow.get()));
+
+    const QStringList before = visibleWidgets(*myWindow);
+    if (focused == field(*myWindow)) {
+        QTest::keyClicks(focused, "Bo");
+        QTest::keyClick(focused, Qt::Key_Return);
+        QCOMPARE(roster(), QStringLiteral("Names: Anna, Bo"));
+    } else {
+        QTest::keyClick(focused, Qt::Key_Space);
+        QVERIFY2(visibleWidgets(*myWindow) != before, "Space left the screen as it was");
+    }
 }
 
 void TestRoster::heldReturnPressesOnce_data()
@@ -304,6 +318,30 @@ void TestRoster::longInputIsCut()
     field(*myWindow)->insert("Wilhelmina Henriëtte van Oranje");
     QTest::keyClick(field(*myWindow), Qt::Key_Return);
     QCOMPARE(roster(), QStringLiteral("Names: Bartholomeus-Maximil, Wilhelmina Henriëtte"));
+}
+
+void TestRoster::longRosterStopsAtSmallestSize_data()
+{
+    QTest::addColumn<int>("players");
+
+    // Each too long for the roster's visible part even at 7 pt.
+    QTest::newRow("30 players") << 30;
+    QTest::newRow("50 players") << 50;
+    QTest::newRow("100 players") << 100;
+}
+
+// A roster shrinks to fit, but never below 7 pt: a longer one is cut off at
+// the window's edge instead, still readable.
+void TestRoster::longRosterStopsAtSmallestSize()
+{
+    QFETCH(int, players);
+
+    for (int player = 1; player <= players; ++player)
+        enterName(*myWindow, QStringLiteral("Speler nummer %1").arg(player));
+    QLabel *rosterLabel = label(*myWindow, "textAllNames");
+    QVERIFY(rosterLabel->text().endsWith(QStringLiteral("Speler nummer %1").arg(players)));
+    QCOMPARE(rosterLabel->font().pointSizeF(), 7.0);
+    QVERIFY(myWindow->font().pointSizeF() > 7.0);
 }
 
 void TestRoster::emptyListBlocksRemoveAndSubmit()

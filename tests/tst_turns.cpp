@@ -89,6 +89,8 @@ private slots:
     void everyPromptFits_data();
     void everyPromptFits();
     void drawsAreUniform();
+    void consecutiveDrawsAreIndependent_data();
+    void consecutiveDrawsAreIndependent();
 
 private:
     QLabel *playerLabel() const { return label(*myWindow, "textName"); }
@@ -312,6 +314,44 @@ void TestTurns::drawsAreUniform()
     qInfo("p-values: players %g, prompts %g", playerP, promptP);
     QVERIFY2(playerP > 5e-7, qPrintable(QString::number(playerP)));
     QVERIFY2(promptP > 5e-7, qPrintable(QString::number(promptP)));
+}
+
+void TestTurns::consecutiveDrawsAreIndependent_data()
+{
+    QTest::addColumn<QStringList>("names");
+
+    // Two players: a fair draw repeats the last one about half of the time.
+    QTest::newRow("two players") << QStringList{"Anna", "Bo"};
+    QTest::newRow("a name twice") << QStringList{"Anna", "Bo", "Anna"};
+    QTest::newRow("three players") << QStringList{"Anna", "Bo", "Cas"};
+}
+
+// Each player is drawn afresh from the whole roster, whoever went before:
+// counted as pairs of one turn's player and the next one's, every pair comes
+// up as often as its two draws' chances multiplied say.
+void TestTurns::consecutiveDrawsAreIndependent()
+{
+    QFETCH(QStringList, names);
+    startGame(names, "buttonEasy");
+
+    QStringList pairsDrawnFrom;
+    for (const QString &first : names) {
+        for (const QString &second : names)
+            pairsDrawnFrom.append(first + QLatin1Char('>') + second);
+    }
+    QHash<QString, int> pairs;
+    QString previous = playerLabel()->text();
+    for (int turn = 0; turn < 5000; ++turn) {
+        click(*myWindow, "buttonDare");
+        click(*myWindow, "buttonDone");
+        const QString current = playerLabel()->text();
+        ++pairs[previous + QLatin1Char('>') + current];
+        previous = current;
+    }
+
+    const double p = uniformityPValue(pairs, pairsDrawnFrom);
+    qInfo("p-value of the pairs: %g", p);
+    QVERIFY2(p > 5e-7, qPrintable(QString::number(p)));
 }
 
 QTEST_MAIN(TestTurns)
