@@ -90,8 +90,8 @@ install: package
 # tools/build-qt-windows.sh), both targets side by side.
 windows: deps-windows
 	sh tools/qt-windows.sh wait $(BUILD)
-	sh tools/build-windows.sh i686 $(WINDOWS_BUILD) $(abspath $(BUILD))/tests/realwindow/xwindowtool
-	sh tools/build-windows.sh x86_64 $(WINDOWS64_BUILD) $(abspath $(BUILD))/tests/realwindow/xwindowtool
+	$(PHASE) "Windows build (i686)" sh tools/build-windows.sh i686 $(WINDOWS_BUILD) $(abspath $(BUILD))/tests/realwindow/xwindowtool
+	$(PHASE) "Windows build (x86_64)" sh tools/build-windows.sh x86_64 $(WINDOWS64_BUILD) $(abspath $(BUILD))/tests/realwindow/xwindowtool
 
 # The Wine tests drive the window with the Linux build's X tool. Where this
 # machine runs no 32-bit programs, the 32-bit Wine tests are skipped; CTest

@@ -19,7 +19,6 @@ jobs=$(nproc)
 if ! qt=$(sh tools/build-qt-windows.sh --cached "$arch"); then
     qt=$(sh tools/phase.sh "Qt for Windows ($arch)" sh tools/build-qt-windows.sh "$arch")
 fi
-began=$(date +%s)
 # Debian's qtbase source that Qt was built from, which build-qt-windows.sh
 # keeps beside it: its qt_attribution.json files and copyright file describe
 # the code Qt brings into the program.
@@ -43,4 +42,3 @@ cpack --config "$build/CPackConfig.cmake" -B "$build/package"
 rm -rf "$build/package/_CPack_Packages"
 python3 tools/spdx.py windows "$build"
 (cd "$build/package" && sha256sum -- *.zip *.exe *.spdx.json > SHA256SUMS && cat SHA256SUMS)
-sh tools/phase.sh --seconds "Windows build ($arch)" $(($(date +%s) - began))
