@@ -53,19 +53,21 @@ void MyWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() != Qt::Key_Return)
         return;
-    // Only while names are being entered: later the field is out of sight, and
-    // a stray Return would add a player nobody can see or remove.
-    if (!textInputName->isHidden()) {
-        submitName();
-        return;
-    }
-    // From then on a button has the focus. It takes Space but leaves Return to
-    // its window (it is no dialog's default button), so Return presses it
-    // here, once per press as Space does. Never a hidden one.
+    // A button takes Space but leaves Return to its window (it is no dialog's
+    // default button), so Return presses the focused one here, once per press
+    // as Space does. Never a hidden one.
     auto *button = qobject_cast<QPushButton *>(focusWidget());
     if (button && button->parentWidget() == this && button->isVisibleTo(this)
-        && button->isEnabled() && !event->isAutoRepeat())
-        button->click();
+        && button->isEnabled()) {
+        if (!event->isAutoRepeat())
+            button->click();
+        return;
+    }
+    // Return from the field (which passes it on) or the window adds the name;
+    // only while names are being entered: later the field is out of sight,
+    // and a stray Return would add a player nobody can see or remove.
+    if (!textInputName->isHidden())
+        submitName();
 }
 
 void MyWindow::submitName()
@@ -96,6 +98,28 @@ void MyWindow::updateRoster()
 {
     textAllNames->setText(tr("Names: ") + nameList.join(QLatin1String(", ")));
     textFitter.fit(textAllNames, false);
+    describeRoster();
+}
+
+// A screen reader speaks a new description of the control that has the focus,
+// which after an added or removed name is the field or "Remove last Name":
+// the roster is confirmed where the player is, and the focus stays.
+void MyWindow::describeRoster()
+{
+    const QString roster = textAllNames->text().trimmed();
+    textInputName->setAccessibleDescription(
+        nameList.isEmpty() ? tr("Type a name and press Return. "
+                                "Tab to Submit all Names when everyone is in.")
+                           : roster);
+    buttonRemoveLastName->setAccessibleDescription(roster);
+}
+
+// The field refuses keys past twenty characters without a sound or a sign;
+// a screen reader echoes each of them all the same, so it is told.
+void MyWindow::textInputName_inputRejected()
+{
+    if (textInputName->text().size() >= textInputName->maxLength())
+        textInputName->setAccessibleDescription(tr("At most 20 characters."));
 }
 
 void MyWindow::buttonRemoveLastName_clicked()
