@@ -4,7 +4,9 @@
 #include "mywindow.h"
 
 #include "content/pools.h"
+#include "rosteraccessible.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +47,21 @@ QString withoutLoneSurrogates(const QString &text, int *position)
     }
     *position = wholePosition;
     return whole;
+}
+
+// Qt's UI Automation bridge raises nothing for a changed description, so a
+// Windows screen reader would not hear it on the control that has the focus;
+// a value given as text reaches it as a notification. (Qt's AT-SPI bridge
+// drops such an event for a control without a value, with a warning.)
+void describe(QWidget *widget, const QString &text)
+{
+    widget->setAccessibleDescription(text);
+#ifdef Q_OS_WIN
+    if (widget->hasFocus()) {
+        QAccessibleValueChangeEvent event(widget, text);
+        QAccessible::updateAccessibility(&event);
+    }
+#endif
 }
 
 } // namespace
@@ -99,27 +116,28 @@ void MyWindow::updateRoster()
     textAllNames->setText(tr("Names: ") + nameList.join(QLatin1String(", ")));
     textFitter.fit(textAllNames, false);
     describeRoster();
+    RosterAccessible::announce(textAllNames);
 }
 
-// A screen reader speaks a new description of the control that has the focus,
-// which after an added or removed name is the field or "Remove last Name":
-// the roster is confirmed where the player is, and the focus stays.
+// Besides the roster's notification, the field and "Remove last Name" carry
+// the roster as their descriptions: a screen reader reads it with them when
+// the focus comes to them (before the first name, the field tells what to do).
 void MyWindow::describeRoster()
 {
     const QString roster = textAllNames->text().trimmed();
-    textInputName->setAccessibleDescription(
-        nameList.isEmpty() ? tr("Type a name and press Return. "
-                                "Tab to Submit all Names when everyone is in.")
-                           : roster);
-    buttonRemoveLastName->setAccessibleDescription(roster);
+    describe(textInputName, nameList.isEmpty() ? tr("Type a name and press Return. "
+                                                    "Tab to Submit all Names when everyone is in.")
+                                               : roster);
+    describe(buttonRemoveLastName, roster);
 }
 
-// The field refuses keys past twenty characters without a sound or a sign;
-// a screen reader echoes each of them all the same, so it is told.
+// The field refuses keys past twenty characters without a sound or a sign,
+// while a screen reader echoes each of them; the field's description says so
+// until the next name is added.
 void MyWindow::textInputName_inputRejected()
 {
     if (textInputName->text().size() >= textInputName->maxLength())
-        textInputName->setAccessibleDescription(tr("At most 20 characters."));
+        describe(textInputName, tr("At most 20 characters."));
 }
 
 void MyWindow::buttonRemoveLastName_clicked()

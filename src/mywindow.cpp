@@ -4,13 +4,17 @@
 #include "mywindow.h"
 
 #include "highdpi.h"
+#include "rosteraccessible.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <mutex>
 
 namespace {
 
@@ -19,8 +23,12 @@ const QRect homeGeometry(10, 50, 300, 200);
 QLabel *createLabel(QWidget *parent, const char *objectName, const QString &text,
                     const QRect &geometry)
 {
-    auto *label = new QLabel(text, parent);
+    // Named before it has a text: a text change is the first thing a screen
+    // reader may hear of a label, and the roster's accessible interface is
+    // chosen by its name.
+    auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(objectName));
+    label->setText(text);
     label->setGeometry(geometry);
     // Names and prompts are shown as typed, never interpreted as markup.
     label->setTextFormat(Qt::PlainText);
@@ -78,6 +86,10 @@ MyWindow::MyWindow()
 
 void MyWindow::initUI()
 {
+    // Once per program, before the first label is made.
+    static std::once_flag rosterAccessible;
+    std::call_once(rosterAccessible,
+                   [] { QAccessible::installFactory(&RosterAccessible::create); });
     setHomeGeometry();
     setWindowTitle(tr("Truth or Dare"));
     nameList.clear();

@@ -44,7 +44,7 @@ void TestAccessibility::cleanupTestCase()
 namespace {
 
 // What a screen reader announces for each control: the field by the caption
-// in front of it, each button by its caption.
+// in front of it, each button by its caption, the roster by its text.
 struct Control
 {
     const char *name;
@@ -55,6 +55,8 @@ struct Control
 
 const Control controls[] = {
     {"textInputName", "Name:", QAccessible::EditableText, true},
+    // A screen reader reads out a notification when it is told that it shows.
+    {"textAllNames", "Names:", QAccessible::Notification, true},
     {"buttonSubmitNames", "Submit all Names", QAccessible::Button, true},
     {"buttonRemoveLastName", "Remove last Name", QAccessible::Button, true},
     {"buttonEasy", "Easy", QAccessible::Button, false},
