@@ -4,7 +4,9 @@
 #include "mywindow.h"
 
 #include "content/pools.h"
+#include "rosteraccessible.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,25 +49,42 @@ QString withoutLoneSurrogates(const QString &text, int *position)
     return whole;
 }
 
+// Qt's UI Automation bridge raises nothing for a changed description, so a
+// Windows screen reader would not hear it on the control that has the focus;
+// a value given as text reaches it as a notification. (Qt's AT-SPI bridge
+// drops such an event for a control without a value, with a warning.)
+void describe(QWidget *widget, const QString &text)
+{
+    widget->setAccessibleDescription(text);
+#ifdef Q_OS_WIN
+    if (widget->hasFocus()) {
+        QAccessibleValueChangeEvent event(widget, text);
+        QAccessible::updateAccessibility(&event);
+    }
+#endif
+}
+
 } // namespace
 
 void MyWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() != Qt::Key_Return)
         return;
-    // Only while names are being entered: later the field is out of sight, and
-    // a stray Return would add a player nobody can see or remove.
-    if (!textInputName->isHidden()) {
-        submitName();
-        return;
-    }
-    // From then on a button has the focus. It takes Space but leaves Return to
-    // its window (it is no dialog's default button), so Return presses it
-    // here, once per press as Space does. Never a hidden one.
+    // A button takes Space but leaves Return to its window (it is no dialog's
+    // default button), so Return presses the focused one here, once per press
+    // as Space does. Never a hidden one.
     auto *button = qobject_cast<QPushButton *>(focusWidget());
     if (button && button->parentWidget() == this && button->isVisibleTo(this)
-        && button->isEnabled() && !event->isAutoRepeat())
-        button->click();
+        && button->isEnabled()) {
+        if (!event->isAutoRepeat())
+            button->click();
+        return;
+    }
+    // Return from the field (which passes it on) or the window adds the name;
+    // only while names are being entered: later the field is out of sight,
+    // and a stray Return would add a player nobody can see or remove.
+    if (!textInputName->isHidden())
+        submitName();
 }
 
 void MyWindow::submitName()
@@ -96,6 +115,29 @@ void MyWindow::updateRoster()
 {
     textAllNames->setText(tr("Names: ") + nameList.join(QLatin1String(", ")));
     textFitter.fit(textAllNames, false);
+    describeRoster();
+    RosterAccessible::announce(textAllNames);
+}
+
+// Besides the roster's notification, the field and "Remove last Name" carry
+// the roster as their descriptions: a screen reader reads it with them when
+// the focus comes to them (before the first name, the field tells what to do).
+void MyWindow::describeRoster()
+{
+    const QString roster = textAllNames->text().trimmed();
+    describe(textInputName, nameList.isEmpty() ? tr("Type a name and press Return. "
+                                                    "Tab to Submit all Names when everyone is in.")
+                                               : roster);
+    describe(buttonRemoveLastName, roster);
+}
+
+// The field refuses keys past twenty characters without a sound or a sign,
+// while a screen reader echoes each of them; the field's description says so
+// until the next name is added.
+void MyWindow::textInputName_inputRejected()
+{
+    if (textInputName->text().size() >= textInputName->maxLength())
+        describe(textInputName, tr("At most 20 characters."));
 }
 
 void MyWindow::buttonRemoveLastName_clicked()

@@ -4,13 +4,17 @@
 #include "mywindow.h"
 
 #include "highdpi.h"
+#include "rosteraccessible.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <mutex>
 
 namespace {
 
@@ -19,8 +23,12 @@ const QRect homeGeometry(10, 50, 300, 200);
 QLabel *createLabel(QWidget *parent, const char *objectName, const QString &text,
                     const QRect &geometry)
 {
-    auto *label = new QLabel(text, parent);
+    // Named before it has a text: a text change is the first thing a screen
+    // reader may hear of a label, and the roster's accessible interface is
+    // chosen by its name.
+    auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(objectName));
+    label->setText(text);
     label->setGeometry(geometry);
     // Names and prompts are shown as typed, never interpreted as markup.
     label->setTextFormat(Qt::PlainText);
@@ -78,6 +86,10 @@ MyWindow::MyWindow()
 
 void MyWindow::initUI()
 {
+    // Once per program, before the first label is made.
+    static std::once_flag rosterAccessible;
+    std::call_once(rosterAccessible,
+                   [] { QAccessible::installFactory(&RosterAccessible::create); });
     setHomeGeometry();
     setWindowTitle(tr("Truth or Dare"));
     nameList.clear();
@@ -109,6 +121,8 @@ void MyWindow::initUI()
     textInputName->setMaxLength(20);
     connect(textInputName, &QLineEdit::textChanged,
             this, &MyWindow::textInputName_textChanged);
+    connect(textInputName, &QLineEdit::inputRejected,
+            this, &MyWindow::textInputName_inputRejected);
     textLabel->setBuddy(textInputName);
 
     buttonEasy = createButton(this, "buttonEasy", tr("Easy"), QRect(75, 40, 150, 30));
@@ -122,6 +136,10 @@ void MyWindow::initUI()
     buttonExtreme = createButton(this, "buttonExtreme", tr("Extreme"), QRect(75, 120, 150, 30));
     buttonExtreme->setVisible(false);
     connect(buttonExtreme, &QPushButton::clicked, this, &MyWindow::buttonExtreme_clicked);
+    // The screen has no caption of its own; a screen reader is told with the
+    // focus on "Easy" what the three buttons are for.
+    for (QPushButton *level : {buttonEasy, buttonMedium, buttonExtreme})
+        level->setAccessibleDescription(tr("Choose a level, one of three."));
 
     textQuestion = createLabel(this, "textQuestion", QStringLiteral("{vraag}"),
                                QRect(50, 30, 250, 50));
@@ -152,6 +170,7 @@ void MyWindow::initUI()
     textFitter.setVisiblePart(textAllNames, QRect(textAllNames->mapFrom(this, QPoint(0, 0)),
                                                   homeGeometry.size()));
     fitTexts();
+    describeRoster();
     // Typing starts in the field; it takes the focus when the window comes up.
     textInputName->setFocus();
 }
@@ -197,9 +216,12 @@ void MyWindow::ShowTruthDare()
     textName->show();
     textName->setText(name);
     textFitter.fit(textName);
-    // A screen reader reads the focused button, not the label above it.
-    buttonDare->setAccessibleDescription(name);
-    buttonTruth->setAccessibleDescription(name);
+    // A screen reader reads the focused button, not the label above it. Set
+    // before the focus moves, so that the focus brings it.
+    const QString turn = name.isEmpty() ? tr("Truth or Dare?")
+                                        : tr("%1's turn. Truth or Dare?").arg(name);
+    buttonDare->setAccessibleDescription(turn);
+    buttonTruth->setAccessibleDescription(turn);
     buttonDare->setFocus();
     textQuestion->hide();
     buttonDone->hide();
@@ -212,8 +234,9 @@ void MyWindow::HideTruthDare()
     buttonTruth->hide();
     textQuestion->setText(question);
     textFitter.fit(textQuestion);
+    // Player and prompt in one utterance; the colon makes speech pause.
     buttonDone->setAccessibleDescription(name.isEmpty() ? question
-                                                        : name + QLatin1Char('\n') + question);
+                                                        : name + QLatin1String(": ") + question);
     textQuestion->show();
     buttonDone->show();
     // Hiding the focused "Dare" or "Truth" found nothing on view to move to.

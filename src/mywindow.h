@@ -39,6 +39,7 @@ private slots:
     void buttonDare_clicked();
     void buttonDone_clicked();
     void textInputName_textChanged(const QString &text);
+    void textInputName_inputRejected();
 
 private:
     void initUI();
@@ -54,6 +55,7 @@ private:
     void submitName();
     void startTurns(const QStringList &truthPool, const QStringList &darePool);
     void updateRoster();
+    void describeRoster();
 
     QStringList nameList;
     QString name;

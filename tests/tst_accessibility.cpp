@@ -19,8 +19,11 @@ private slots:
     void names_data();
     void names();
     void everyButtonIsListed();
+    void nameEntryTellsTheRoster_data();
+    void nameEntryTellsTheRoster();
     void focusedControlTellsTheScreen_data();
     void focusedControlTellsTheScreen();
+    void blankPlayer();
 
 private:
     MyWindow *myWindow = nullptr;
@@ -41,7 +44,7 @@ void TestAccessibility::cleanupTestCase()
 namespace {
 
 // What a screen reader announces for each control: the field by the caption
-// in front of it, each button by its caption.
+// in front of it, each button by its caption, the roster by its text.
 struct Control
 {
     const char *name;
@@ -52,6 +55,8 @@ struct Control
 
 const Control controls[] = {
     {"textInputName", "Name:", QAccessible::EditableText, true},
+    // A screen reader reads out a notification when it is told that it shows.
+    {"textAllNames", "Names:", QAccessible::Notification, true},
     {"buttonSubmitNames", "Submit all Names", QAccessible::Button, true},
     {"buttonRemoveLastName", "Remove last Name", QAccessible::Button, true},
     {"buttonEasy", "Easy", QAccessible::Button, false},
@@ -109,34 +114,120 @@ void TestAccessibility::everyButtonIsListed()
     QCOMPARE(sorted(buttons), sorted(rows));
 }
 
+namespace {
+
+const QString instruction = QStringLiteral(
+    "Type a name and press Return. Tab to Submit all Names when everyone is in.");
+
+// What the focused control offers a screen reader.
+void expectFocus(const QString &focus, const QString &caption, const QString &description)
+{
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QCOMPARE(focused->objectName(), focus);
+    QAccessibleInterface *control = QAccessible::queryAccessibleInterface(focused);
+    QVERIFY(control);
+    QVERIFY(control->state().focused);
+    QVERIFY(!control->state().invisible);
+    // The caption stays its name; what a sighted player reads on the screen
+    // comes as its description.
+    QCOMPARE(control->text(QAccessible::Name), caption);
+    QCOMPARE(control->text(QAccessible::Description), description);
+}
+
+} // namespace
+
+void TestAccessibility::nameEntryTellsTheRoster_data()
+{
+    // Keys to the focused widget: "+text" types text and presses Return,
+    // "Tab" and "Return" press those keys; then the control with the focus,
+    // its caption and its description.
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("description");
+
+    const QString field = QStringLiteral("textInputName");
+    const QString remove = QStringLiteral("buttonRemoveLastName");
+    QTest::newRow("start") << QStringList() << field << "Name:" << instruction;
+    QTest::newRow("typing") << QStringList{"Ann"} << field << "Name:" << instruction;
+    QTest::newRow("one name") << QStringList{"+Anna"} << field << "Name:" << "Names: Anna";
+    QTest::newRow("two names") << QStringList{"+Anna", "+Bram"} << field << "Name:"
+                               << "Names: Anna, Bram";
+    QTest::newRow("on remove") << QStringList{"+Anna", "+Bram", "Tab", "Tab"} << remove
+                               << "Remove last Name" << "Names: Anna, Bram";
+    QTest::newRow("removed") << QStringList{"+Anna", "+Bram", "Tab", "Tab", "Return"} << remove
+                             << "Remove last Name" << "Names: Anna";
+    QTest::newRow("removed all") << QStringList{"+Anna", "Tab", "Tab", "Return"} << remove
+                                 << "Remove last Name" << "Names:";
+    QTest::newRow("back in field") << QStringList{"+Anna", "Tab", "Tab", "Return", "Tab"} << field
+                                   << "Name:" << instruction;
+    QTest::newRow("blank name") << QStringList{"+Anna", "+"} << field << "Name:" << "Names: Anna,";
+    QTest::newRow("20 characters") << QStringList{"Bartholomeus-Maximil"} << field << "Name:"
+                                   << instruction;
+    QTest::newRow("cut at 20") << QStringList{"Bartholomeus-Maximiliaan"} << field << "Name:"
+                               << "At most 20 characters.";
+    QTest::newRow("cut, then added") << QStringList{"+Bartholomeus-Maximiliaan"} << field << "Name:"
+                                     << "Names: Bartholomeus-Maximil";
+}
+
+void TestAccessibility::nameEntryTellsTheRoster()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, focus);
+    QFETCH(QString, caption);
+    QFETCH(QString, description);
+
+    MyWindow game;
+    game.show();
+    QVERIFY(QTest::qWaitForWindowActive(&game));
+    for (const QString &step : keys) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY(target);
+        if (step == QLatin1String("Tab")) {
+            QTest::keyClick(target, Qt::Key_Tab);
+        } else if (step == QLatin1String("Return")) {
+            QTest::keyClick(target, Qt::Key_Return);
+        } else {
+            const bool confirm = step.startsWith(QLatin1Char('+'));
+            QTest::keyClicks(target, confirm ? step.mid(1) : step);
+            if (confirm)
+                QTest::keyClick(target, Qt::Key_Return);
+        }
+    }
+    expectFocus(focus, caption, description);
+}
+
 void TestAccessibility::focusedControlTellsTheScreen_data()
 {
     // Buttons clicked after the names are in ("Tab" presses Tab instead), the
-    // control then focused, its caption, and the labels whose text it must
-    // offer a screen reader.
+    // control then focused, its caption, and its description, in which %1
+    // stands for the player's name on screen and %2 for the prompt.
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QStringList>("offers");
+    QTest::addColumn<QString>("description");
 
     const QStringList start{"buttonSubmitNames", "buttonMedium"};
     const QString done = QStringLiteral("klik hier om verder te gaan.");
-    QTest::newRow("levels") << QStringList{"buttonSubmitNames"} << "buttonEasy" << "Easy"
-                            << QStringList();
-    QTest::newRow("choice") << start << "buttonDare" << "Dare" << QStringList{"textName"};
+    const QString level = QStringLiteral("Choose a level, one of three.");
+    const QString turn = QStringLiteral("%1's turn. Truth or Dare?");
+    const QString prompt = QStringLiteral("%1: %2");
+    QTest::newRow("levels") << QStringList{"buttonSubmitNames"} << "buttonEasy" << "Easy" << level;
+    QTest::newRow("levels, Tab to Medium") << QStringList{"buttonSubmitNames", "Tab"}
+                                           << "buttonMedium" << "Medium" << level;
+    QTest::newRow("choice") << start << "buttonDare" << "Dare" << turn;
     QTest::newRow("choice, Tab to Truth") << start + QStringList{"Tab"} << "buttonTruth" << "Truth"
-                                          << QStringList{"textName"};
-    QTest::newRow("dare") << start + QStringList{"buttonDare"} << "buttonDone" << done
-                          << QStringList{"textName", "textQuestion"};
-    QTest::newRow("truth") << start + QStringList{"buttonTruth"} << "buttonDone" << done
-                           << QStringList{"textName", "textQuestion"};
+                                          << turn;
+    QTest::newRow("dare") << start + QStringList{"buttonDare"} << "buttonDone" << done << prompt;
+    QTest::newRow("truth") << start + QStringList{"buttonTruth"} << "buttonDone" << done << prompt;
     QTest::newRow("next choice") << start + QStringList{"buttonTruth", "buttonDone"} << "buttonDare"
-                                 << "Dare" << QStringList{"textName"};
+                                 << "Dare" << turn;
     QTest::newRow("next choice, Tab to Truth")
         << start + QStringList{"buttonTruth", "buttonDone", "Tab"} << "buttonTruth" << "Truth"
-        << QStringList{"textName"};
+        << turn;
     QTest::newRow("next prompt") << start + QStringList{"buttonTruth", "buttonDone", "buttonDare"}
-                                 << "buttonDone" << done << QStringList{"textName", "textQuestion"};
+                                 << "buttonDone" << done << prompt;
 }
 
 void TestAccessibility::focusedControlTellsTheScreen()
@@ -144,7 +235,7 @@ void TestAccessibility::focusedControlTellsTheScreen()
     QFETCH(QStringList, clicks);
     QFETCH(QString, focus);
     QFETCH(QString, caption);
-    QFETCH(QStringList, offers);
+    QFETCH(QString, description);
 
     MyWindow game;
     game.show();
@@ -157,22 +248,23 @@ void TestAccessibility::focusedControlTellsTheScreen()
         else
             click(game, step);
     }
+    expectFocus(focus, caption,
+                description.arg(label(game, "textName")->text(),
+                                label(game, "textQuestion")->text()));
+}
 
-    QWidget *focused = QApplication::focusWidget();
-    QVERIFY(focused);
-    QCOMPARE(focused->objectName(), focus);
-    QAccessibleInterface *control = QAccessible::queryAccessibleInterface(focused);
-    QVERIFY(control);
-    QVERIFY(control->state().focused);
-    QVERIFY(!control->state().invisible);
-    const QString name = control->text(QAccessible::Name);
-    const QString description = control->text(QAccessible::Description);
-    // The caption stays its name; what the labels show is its description.
-    QCOMPARE(name, caption);
-    QStringList expected;
-    for (const QString &labelName : offers)
-        expected.append(label(game, labelName)->text());
-    QCOMPARE(description, expected.join(QLatin1Char('\n')));
+// A blank player has no name to speak: the turn and the prompt stand alone.
+void TestAccessibility::blankPlayer()
+{
+    MyWindow game;
+    game.show();
+    QVERIFY(QTest::qWaitForWindowActive(&game));
+    enterNames(game, {""});
+    click(game, "buttonSubmitNames");
+    click(game, "buttonEasy");
+    expectFocus("buttonDare", "Dare", "Truth or Dare?");
+    click(game, "buttonTruth");
+    expectFocus("buttonDone", "klik hier om verder te gaan.", label(game, "textQuestion")->text());
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -116,11 +116,11 @@ void TestRoster::keys_data()
     const QString added = QStringLiteral("Names: Anna, Bo");
     const QString kept = QStringLiteral("Names: Anna");
 
-    // On the name entry, Return adds the name wherever the focus is, and
-    // presses no button.
+    // On the name entry, Return in the field adds the name; on a button it
+    // presses that button, and what is typed stays in the field.
     QTest::newRow("names: Return in field") << start << "textInputName" << returnKey << none << added << nameEntryScreen << "";
-    QTest::newRow("names: Return on submit") << start << "buttonSubmitNames" << returnKey << none << added << nameEntryScreen << "";
-    QTest::newRow("names: Return on remove") << start << "buttonRemoveLastName" << returnKey << none << added << nameEntryScreen << "";
+    QTest::newRow("names: Return on submit") << start << "buttonSubmitNames" << returnKey << none << kept << difficultyScreen << "";
+    QTest::newRow("names: Return on remove") << start << "buttonRemoveLastName" << returnKey << none << "Names: " << nameEntryScreen << "";
     QTest::newRow("names: Return on window") << start << "window" << returnKey << none << added << nameEntryScreen << "";
     QTest::newRow("names: keypad Enter in field") << start << "textInputName" << enter << keypad << kept << nameEntryScreen << "";
     QTest::newRow("names: keypad Enter on submit") << start << "buttonSubmitNames" << enter << keypad << kept << nameEntryScreen << "";
@@ -175,7 +175,8 @@ void TestRoster::keys()
     QTest::keyClick(receiver, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(roster(), rosterText);
-    QCOMPARE(field(*myWindow)->text(), rosterText == QLatin1String("Names: Anna") ? QStringLiteral("Bo") : QString());
+    // The field is emptied only when its text joined the roster.
+    QCOMPARE(field(*myWindow)->text(), rosterText == QLatin1String("Names: Anna, Bo") ? QString() : QStringLiteral("Bo"));
     QVERIFY2(showsScreen(*myWindow, screen), qPrintable(visibleWidgets(*myWindow).join(' ')));
     if (!pool.isEmpty()) {
         const QString prompt = label(*myWindow, "textQuestion")->text();
@@ -280,6 +281,8 @@ void TestRoster::heldReturnPressesOnce_data()
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QStringList>("screen");
 
+    // "Tab" moves the focus on by a key: from the field to "Submit all Names".
+    QTest::newRow("names") << QStringList{"Tab"} << difficultyScreen;
     QTest::newRow("levels") << QStringList{"buttonSubmitNames"} << choiceScreen;
     QTest::newRow("choice") << QStringList{"buttonSubmitNames", "buttonEasy"} << promptScreen;
     QTest::newRow("prompt") << QStringList{"buttonSubmitNames", "buttonEasy", "buttonDare"}
@@ -292,8 +295,12 @@ void TestRoster::heldReturnPressesOnce()
     QFETCH(QStringList, screen);
 
     enterName(*myWindow, "Anna");
-    for (const QString &step : before)
-        click(*myWindow, step);
+    for (const QString &step : before) {
+        if (step == QLatin1String("Tab"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        else
+            click(*myWindow, step);
+    }
 
     // One press, the repeats a held key sends, then the release; each to the
     // widget that has the keyboard at that moment.

@@ -344,12 +344,11 @@ void TestTorture::pressKey()
         note(QStringLiteral("Return on %1").arg(nameOf(target)));
         QTest::keyClick(target, Qt::Key_Return);
         // Neither field nor button takes Return; it reaches the window, which
-        // adds the name while the field is on view, and later presses the
-        // focused button.
-        if (screen != Screen::NameEntry) {
-            if (qobject_cast<QPushButton *>(target))
-                expectClick(nameOf(target));
-        } else {
+        // presses the focused button, and otherwise adds the name while the
+        // field is on view.
+        if (qobject_cast<QPushButton *>(target)) {
+            expectClick(nameOf(target));
+        } else if (screen == Screen::NameEntry) {
             names.append(fieldText);
             rosterShown = true;
             ++namesAdded;

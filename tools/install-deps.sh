@@ -19,7 +19,8 @@ packages="g++ make cmake qt6-base-dev libx11-dev fonts-dejavu-core"
 case "${1:-run}" in
     run) ;;
     test) packages="$packages qtbase5-dev xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev file lintian man-db reuse git python3
-                    dbus-daemon dbus-bin at-spi2-core python3-pyatspi diffoscope-minimal" ;;
+                    dbus-daemon dbus-bin at-spi2-core python3-pyatspi diffoscope-minimal
+                    orca util-linux" ;;
     package) packages="$packages dpkg-dev file python3" ;;
     bench) packages="$packages qtbase5-dev xvfb" ;;
     # Wine for 32-bit programs (wine32) comes from the i386 architecture. It

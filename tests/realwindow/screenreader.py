@@ -110,6 +110,11 @@ def labels_on_view(app):
             if node.getRole() == pyatspi.ROLE_LABEL and on_view(node)]
 
 
+def notifications_on_view(app):
+    return [node.name for node in walk(app)
+            if node.getRole() == pyatspi.ROLE_NOTIFICATION and on_view(node)]
+
+
 def offers(control, text):
     """Whether the control gives a screen reader the text: in its name, its
     description or the label it is related to."""
@@ -151,9 +156,10 @@ type_text("Anna")
 key("Return")
 type_text("Bram")
 key("Return")
-eventually(lambda: "Names: Anna, Bram" in labels_on_view(app),
-           f"names: the roster does not read \"Names: Anna, Bram\" ({labels_on_view(app)})")
-ok("names: the roster reads \"Names: Anna, Bram\"")
+# The roster is a notification, which a screen reader reads out when it shows.
+eventually(lambda: "Names: Anna, Bram" in notifications_on_view(app),
+           f"names: no roster \"Names: Anna, Bram\" on view ({notifications_on_view(app)})")
+ok("names: the roster notification reads \"Names: Anna, Bram\"")
 
 # Tab from the field wraps round to "Submit all Names".
 key("Tab")
@@ -168,17 +174,18 @@ for turn in range(4):
     choice = expect_focus(app, "Dare", f"turn {turn + 1}, choice")
     player = eventually(lambda: [t for t in labels_on_view(app) if t in ("Anna", "Bram")],
                         f"turn {turn + 1}: no player's name on view ({labels_on_view(app)})")[0]
-    expect_offered(app, choice, [player], f"turn {turn + 1}, choice")
+    expect_offered(app, choice, [f"{player}'s turn. Truth or Dare?"], f"turn {turn + 1}, choice")
     if turn % 2:
         key("Tab")
         choice = expect_focus(app, "Truth", f"turn {turn + 1}, Tab")
-        expect_offered(app, choice, [player], f"turn {turn + 1}, Truth")
+        expect_offered(app, choice, [f"{player}'s turn. Truth or Dare?"], f"turn {turn + 1}, Truth")
     key("Return" if turn < 2 else "space")
 
     prompt_screen = expect_focus(app, CONTINUE, f"turn {turn + 1}, prompt")
     prompt = eventually(lambda: [t for t in labels_on_view(app) if t not in ("Anna", "Bram")],
                         f"turn {turn + 1}: no prompt on view ({labels_on_view(app)})")[0]
-    expect_offered(app, prompt_screen, [player, prompt], f"turn {turn + 1}, prompt")
+    # Player and prompt in one utterance, a colon between them.
+    expect_offered(app, prompt_screen, [f"{player}: {prompt}"], f"turn {turn + 1}, prompt")
     key("space" if turn % 2 else "Return")
 
 print(f"{passed} checks passed on the accessibility bus")

@@ -1,0 +1,143 @@
+#!/bin/bash
+# SPDX-FileCopyrightText: 2026 Truth or Dare developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# The game played by keyboard with Orca, the screen reader itself, running:
+# what Orca speaks is read from its debug log, step by step.
+#
+#   orca.sh PROGRAM XWINDOWTOOL DESKTOP [SESSIONS]
+#
+# DESKTOP is the kind of desktop the accessibility bus is found on:
+#   root-window   the bus launcher runs on the display and puts the bus's
+#                 address on the X root window (and on the session bus)
+#   session-bus   the launcher knows no display: the address is on the
+#                 session bus only, and the registry is started beside it
+# SESSIONS fresh sessions (5 by default), each with its own session bus, X
+# server, accessibility bus, Orca and game; every one must pass.
+#
+# Orca speaks into its debug log whether or not a speech server answers;
+# speech-dispatcher is kept from starting, so nothing needs a sound device.
+set -euo pipefail
+
+desktop=${3:-}
+sessions=${4:-5}
+case "$desktop" in
+    root-window | session-bus) ;;
+    *) echo "usage: $0 PROGRAM XWINDOWTOOL root-window|session-bus [SESSIONS]" >&2; exit 2 ;;
+esac
+
+if [ -z "${ORCA_SESSION:-}" ]; then
+    # Orca will not start while another Orca of the same user runs (it asks
+    # pgrep): each session gets a process namespace of its own where one can.
+    isolate=()
+    unshare --pid --fork --mount-proc true 2>/dev/null && isolate=(unshare --pid --fork --mount-proc)
+    passed_sessions=0
+    for session in $(seq 1 "$sessions"); do
+        echo "--- session $session of $sessions ($desktop)"
+        if "${isolate[@]}" dbus-run-session -- env ORCA_SESSION=1 \
+            bash "${BASH_SOURCE[0]}" "$1" "$2" "$desktop"; then
+            passed_sessions=$((passed_sessions + 1))
+        fi
+    done
+    echo "Orca, $desktop: $passed_sessions of $sessions sessions passed"
+    [ "$passed_sessions" -eq "$sessions" ] || { echo "FAIL: not every session passed" >&2; exit 1; }
+    echo "all checks passed"
+    exit 0
+fi
+
+program=$(realpath "$1")
+tool=$(realpath "$2")
+here=$(dirname "${BASH_SOURCE[0]}")
+at_spi=/usr/libexec
+
+session_name=orca
+# shellcheck source=tests/realwindow/xsession.sh
+source "$here/xsession.sh"
+
+# The X server must outlive its clients coming and going (xdotool, the
+# screenshots): a server that resets drops the root window's bus address.
+Xvfb() { exec Xvfb "$@" -noreset; }
+
+launch() {
+    # As any program starts on a desktop: nothing tells Qt to turn its
+    # accessibility on but the desktop.
+    env -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON -u AT_SPI_BUS_ADDRESS QT_QPA_PLATFORM=xcb "$program" \
+        </dev/null >"$work/program.log" 2>&1 &
+    program_pid=$!
+}
+
+launcher_pid=""
+registry_pid=""
+orca_pid=""
+stop_more() {
+    [ -n "$orca_pid" ] && kill "$orca_pid" 2>/dev/null
+    [ -n "$registry_pid" ] && kill "$registry_pid" 2>/dev/null
+    [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null
+    if [ -s "$work/orca.log" ] && [ -n "${ORCA_KEEP_LOG:-}" ]; then
+        cp "$work/orca.log" "$ORCA_KEEP_LOG"
+    fi
+    return 0
+}
+
+session_bus=$DBUS_SESSION_BUS_ADDRESS
+start_session
+# start_session shuts the session bus out, for the other tests.
+export DBUS_SESSION_BUS_ADDRESS=$session_bus
+export HOME="$work/home"
+mkdir "$HOME"
+
+if [ "$desktop" = root-window ]; then
+    "$at_spi/at-spi-bus-launcher" --launch-immediately >"$work/bus-launcher.log" 2>&1 &
+else
+    env -u DISPLAY "$at_spi/at-spi-bus-launcher" --launch-immediately \
+        >"$work/bus-launcher.log" 2>&1 &
+fi
+launcher_pid=$!
+launcher_up() {
+    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true
+}
+eventually launcher_up || fail "at-spi-bus-launcher: never came on the session bus"
+bus_address() {
+    a11y_bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ')
+    [ -n "$a11y_bus" ]
+}
+eventually bus_address || fail "at-spi-bus-launcher: no accessibility bus"
+root_window_address() { xprop -root AT_SPI_BUS 2>/dev/null | grep -qF "\"$a11y_bus\""; }
+if [ "$desktop" = root-window ]; then
+    eventually root_window_address || fail "the bus address is not on the X root window"
+    pass "accessibility bus at $a11y_bus, on the X root window and the session bus"
+else
+    root_window_address && fail "the bus address is on the X root window"
+    # Without a display the launcher's bus would start a registry that has
+    # none either; the desktop starts it with one.
+    AT_SPI_BUS_ADDRESS=$a11y_bus "$at_spi/at-spi2-registryd" >"$work/registry.log" 2>&1 &
+    registry_pid=$!
+    pass "accessibility bus at $a11y_bus, on the session bus only"
+fi
+# What the desktop sets when the screen reader is turned on.
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
+    string:ScreenReaderEnabled variant:boolean:true >/dev/null ||
+    fail "could not set ScreenReaderEnabled"
+
+# Orca, before the game. Its settings live in the session's own folder.
+# speech-dispatcher is asked at an address where none listens, and the
+# command that would start one fails: Orca speaks to its log alone.
+mkdir "$work/orca-prefs"
+SPEECHD_ADDRESS="unix_socket:$work/no-speech-dispatcher" SPEECHD_CMD=/bin/false \
+    /usr/bin/python3 "$here/orcarun.py" --user-prefs="$work/orca-prefs" --debug --debug-file="$work/orca.log" \
+    >"$work/orca.out" 2>&1 &
+orca_pid=$!
+orca_ready() { grep -qF "ORCA: Starting ATSPI registry." "$work/orca.log" 2>/dev/null; }
+eventually orca_ready || fail "Orca did not start: $(cat "$work/orca.out")"
+pass "Orca runs, speaking into its debug log"
+
+start_game
+xdotool windowfocus --sync "$window"
+/usr/bin/python3 "$here/orcagame.py" "$window" "$work/orca.log" || fail "what Orca spoke"
+kill -0 "$orca_pid" 2>/dev/null || fail "Orca ended during the game"
+
+close_window "Orca game"
+echo "all checks passed"
