@@ -230,5 +230,5 @@ void MyWindow::fitTexts()
                                 textQuestion, textName, buttonDare, buttonTruth, buttonDone};
     // What players type is not remembered; the rest are captions and drawn texts.
     for (QWidget *widget : widgets)
-        textFitter.fit(widget, widget != textInputName && widget != textAllNames);
+        textFitter.fitWhenShown(widget, widget != textInputName && widget != textAllNames);
 }
