@@ -21,7 +21,7 @@ case "${1:-run}" in
     test) packages="$packages qtbase5-dev xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev file lintian man-db reuse git python3
                     dbus-daemon dbus-bin at-spi2-core python3-pyatspi diffoscope-minimal" ;;
     package) packages="$packages dpkg-dev file python3" ;;
-    bench) packages="$packages qtbase5-dev xvfb" ;;
+    bench) packages="$packages qtbase5-dev xvfb valgrind" ;;
     # Wine for 32-bit programs (wine32) comes from the i386 architecture. It
     # installs on any machine, though only a kernel that runs 32-bit programs
     # can start it; the tests skip what it would run elsewhere.
