@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr auto mapTimeout = std::chrono::seconds(20);
-
 // A window can vanish between its MapNotify and our look at it; that must
 // not end the benchmark the way Xlib's default handler would.
 int ignoreError(Display *, XErrorEvent *)
@@ -58,7 +56,8 @@ LaunchProbe::~LaunchProbe()
         XCloseDisplay(display);
 }
 
-Launch LaunchProbe::run(const std::vector<std::string> &command, const std::string &title)
+Launch LaunchProbe::run(const std::vector<std::string> &command, const std::string &title,
+                        std::chrono::seconds timeout)
 {
     Launch launch;
     discardEvents();
@@ -68,7 +67,8 @@ Launch LaunchProbe::run(const std::vector<std::string> &command, const std::stri
         launch.error = "fork failed";
         return launch;
     }
-    const auto deadline = started + mapTimeout;
+    launch.pid = child;
+    const auto deadline = started + timeout;
     const int fd = ConnectionNumber(display);
     while (!launch.mapped) {
         while (!launch.mapped && XPending(display) > 0) {

@@ -4,6 +4,7 @@
 #ifndef LAUNCHPROBE_H
 #define LAUNCHPROBE_H
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct _XDisplay;
 // window is mapped, and its resident memory at that moment.
 struct Launch
 {
+    pid_t pid = -1;
     bool mapped = false;
     double milliseconds = 0;
     long residentKiB = 0;
@@ -35,7 +37,8 @@ public:
     bool isConnected() const { return display != nullptr; }
 
     // Starts the command, waits for its window with this title, then ends it.
-    Launch run(const std::vector<std::string> &command, const std::string &title);
+    Launch run(const std::vector<std::string> &command, const std::string &title,
+               std::chrono::seconds timeout = std::chrono::seconds(20));
 
 private:
     bool isWindowOf(unsigned long window, pid_t pid, const std::string &title) const;

@@ -3,12 +3,12 @@
 
 #include "mywindow.h"
 
+#include "appicon.h"
 #include "highdpi.h"
 #include "rosteraccessible.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -66,13 +66,7 @@ int window(int argc, char *argv[])
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Truth or Dare"));
     // Lets the desktop match the window to its menu entry (on Wayland above all).
     QGuiApplication::setDesktopFileName(QStringLiteral("nl.truthordare.TruthOrDare"));
-    // The icon is compiled into the static core library, whose resource
-    // initialiser nothing else references, so the linker would drop it.
-    Q_INIT_RESOURCE(truthordare);
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128})
-        icon.addFile(QStringLiteral(":/icons/%1x%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(appIcon());
     MyWindow myWindow;
     myWindow.show();
     return app.exec();
@@ -259,5 +253,5 @@ void MyWindow::fitTexts()
                                 textQuestion, textName, buttonDare, buttonTruth, buttonDone};
     // What players type is not remembered; the rest are captions and drawn texts.
     for (QWidget *widget : widgets)
-        textFitter.fit(widget, widget != textInputName && widget != textAllNames);
+        textFitter.fitWhenShown(widget, widget != textInputName && widget != textAllNames);
 }

@@ -4,6 +4,7 @@
 #include "textfit.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,8 +62,33 @@ void TextFitter::setVisiblePart(const QWidget *widget, const QRect &part)
 // Every box has a fixed size; a text that would be cut off at the regular
 // font (a long prompt, a long name, any caption at a large desktop font) is
 // set in a smaller font instead.
+void TextFitter::fitWhenShown(QWidget *widget, bool remember)
+{
+    if (!widget->isHidden()) {
+        fit(widget, remember);
+        return;
+    }
+    fitOnShow.insert(widget, remember);
+    widget->installEventFilter(this);
+}
+
+bool TextFitter::eventFilter(QObject *watched, QEvent *event)
+{
+    // Show comes before the widget's first paint on view.
+    if (event->type() == QEvent::Show) {
+        auto *widget = static_cast<QWidget *>(watched);
+        const auto pending = fitOnShow.constFind(widget);
+        if (pending != fitOnShow.constEnd())
+            fit(widget, *pending);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void TextFitter::fit(QWidget *widget, bool remember)
 {
+    if (fitOnShow.remove(widget))
+        widget->removeEventFilter(this);
+
     // The regular font is the one the widget inherits.
     const QWidget *parent = widget->parentWidget();
     const QFont regular = parent ? parent->font() : QApplication::font(widget);

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QObject>
 #include <QPair>
 #include <QRect>
 #include <QString>
@@ -16,8 +17,10 @@ class QWidget;
 // parent's font to a smallest readable one, at which the text stays whole in
 // the widget's box. Sizes are kept per widget and text for one font and
 // screen, so that a text shown again costs a look-up.
-class TextFitter
+class TextFitter : public QObject
 {
+    Q_OBJECT
+
 public:
     // Only this part of the widget, in its own coordinates, is on view (where
     // another widget or the window's edge covers the rest); its text has to
@@ -28,12 +31,22 @@ public:
     // players type, say) is measured each time.
     void fit(QWidget *widget, bool remember = true);
 
+    // The same for a widget on view; one that is hidden is fitted when it is
+    // next shown, so that start-up measures only the texts on the first
+    // screen.
+    void fitWhenShown(QWidget *widget, bool remember = true);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     qreal fittingPointSize(const QWidget *widget, const QString &text, const QFont &regular) const;
     QRect textRoom(const QWidget *widget) const;
 
     QHash<const QWidget *, QRect> visibleParts;
     QHash<QPair<const QWidget *, QString>, qreal> pointSizes;
+    // Hidden widgets to fit once shown, and whether to remember their texts.
+    QHash<QWidget *, bool> fitOnShow;
     // What the sizes above were measured for.
     QFont measuredFont;
     int measuredDpi = 0;

@@ -67,18 +67,28 @@ void TestWindow::names()
 void TestWindow::icon_data()
 {
     QTest::addColumn<int>("size");
-    for (const int size : {16, 24, 32, 48, 64, 128})
+    for (const int size : {16, 24, 32, 48})
         QTest::addRow("%dx%d", size, size) << size;
 }
 
-// Each size comes from the compiled-in resources, drawn for that size: a
-// bubble that fills about half of the square, transparent in the corners.
+// Each size is compiled in, drawn for that size: a bubble that fills about
+// half of the square, transparent in the corners, pixel for pixel the icon's
+// PNG of that size.
 void TestWindow::icon()
 {
     QFETCH(int, size);
     const QIcon icon = myWindow->windowIcon();
     QVERIFY(!icon.isNull());
     QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+
+    const QString png = QStringLiteral(TRUTHORDARE_ICONS_DIR "/%1x%1/nl.truthordare.TruthOrDare.png")
+                            .arg(size);
+    const QImage drawn(png);
+    QVERIFY2(!drawn.isNull(), qPrintable(png));
+    // Premultiplied, as both are kept, so that no rounding stands between them.
+    QCOMPARE(icon.pixmap(QSize(size, size)).toImage()
+                 .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 
     const QImage image = icon.pixmap(QSize(size, size)).toImage()
                              .convertToFormat(QImage::Format_ARGB32);

@@ -14,22 +14,23 @@ set -eu
 # The game on Linux is built with Qt 6 (qt6-base-dev brings its X11 platform
 # plugin too). Qt 5 is what the Windows builds link: its suites run on Linux
 # as well, the benchmark compares the two, and the Qt for Windows build takes
-# its version from Debian's Qt 5 package.
-packages="g++ make cmake qt6-base-dev libx11-dev fonts-dejavu-core"
+# its version from Debian's Qt 5 package. The build writes the window icon's
+# pixels, the notices and the bills of materials with Python.
+packages="g++ make cmake qt6-base-dev libx11-dev fonts-dejavu-core python3"
 case "${1:-run}" in
     run) ;;
-    test) packages="$packages qtbase5-dev xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev file lintian man-db reuse git python3
+    test) packages="$packages qtbase5-dev xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev file lintian man-db reuse git
                     dbus-daemon dbus-bin at-spi2-core python3-pyatspi diffoscope-minimal
                     orca util-linux" ;;
-    package) packages="$packages dpkg-dev file python3" ;;
-    bench) packages="$packages qtbase5-dev xvfb" ;;
+    package) packages="$packages dpkg-dev file" ;;
+    bench) packages="$packages qtbase5-dev xvfb valgrind" ;;
     # Wine for 32-bit programs (wine32) comes from the i386 architecture. It
     # installs on any machine, though only a kernel that runs 32-bit programs
     # can start it; the tests skip what it would run elsewhere.
     windows) packages="$packages qtbase5-dev qtbase5-dev-tools qt5-qmake g++-mingw-w64-i686-posix binutils-mingw-w64-i686
                        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev git
                        nsis wine wine32:i386 wine64 fonts-wine xvfb xauth xdotool x11-utils
-                       file icoutils unzip p7zip-full python3" ;;
+                       file icoutils unzip p7zip-full" ;;
     *) echo "usage: $0 run|test|package|bench|windows" >&2; exit 2 ;;
 esac
 
