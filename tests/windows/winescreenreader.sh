@@ -146,6 +146,15 @@ expect_in_tree() {
         fail "the window's tree lacks $line:"$'\n'"$tree"
 }
 
+# The roster label, whatever its type, by its name: what a reader reviewing
+# the window finds there.
+expect_roster_in_tree() {
+    local line
+    line="name=$(quote "$1") description=\"\""
+    sed 's/^ *[a-z]* //' <<<"$tree" | grep -qxF -- "$line" ||
+        fail "the window's tree lacks the roster $line:"$'\n'"$tree"
+}
+
 press() {
     xdotool key "$@"
 }
@@ -179,7 +188,7 @@ add_name() {
     read_window
     expect_no_focus_move "$what"
     expect_in_tree edit 'Name:' "$roster" focused
-    expect_in_tree text "$roster" ''
+    expect_roster_in_tree "$roster"
     pass "$what: the reader is told \"$roster\"; the focus stays in the field"
 }
 
@@ -193,20 +202,21 @@ type_text "$long_name"
 expect_notification "long name" "$too_long" edit 'Name:' "$too_long"
 pass "long name: the reader is told \"$too_long\""
 press Return
-await "notification $(element edit 'Name:' 'Names: Anouk, Bram, Maximiliaan-Alexand' focused) text=$(quote 'Names: Anouk, Bram, Maximiliaan-Alexand')" "long name added"
-pass "long name added: the reader is told the roster with its first 20 characters"
+long_roster="Names: Anouk, Bram, ${long_name:0:20}"
+expect_notification "long name added" "$long_roster" edit 'Name:' "$long_roster"
+pass "long name added: the reader is told \"$long_roster\""
 
 # Shift+Tab from the field to "Remove last Name", which Return presses.
 begin_step
 press shift+Tab
-expect_focus "Shift+Tab" button 'Remove last Name' 'Names: Anouk, Bram, Maximiliaan-Alexand'
+expect_focus "Shift+Tab" button 'Remove last Name' "$long_roster"
 pass "Shift+Tab: \"Remove last Name\" has the focus, described by the roster"
 begin_step
 press Return
 expect_notification "Remove last Name" 'Names: Anouk, Bram' button 'Remove last Name' 'Names: Anouk, Bram'
 read_window
 expect_no_focus_move "Remove last Name"
-expect_in_tree text 'Names: Anouk, Bram' ''
+expect_roster_in_tree 'Names: Anouk, Bram'
 pass "Return on Remove last Name: the reader is told \"Names: Anouk, Bram\"; the focus stays"
 
 # On to "Submit all Names", which Return presses: the level screen.
@@ -289,6 +299,6 @@ press Return
 prompt_screen "Return on Dare"
 
 close_window "game"
-echo "the stand-in's record of the game:"
-grep -v '^event text-' "$record"
+echo "the stand-in's record of the game, its events (trees and text events left out):"
+grep -v -e '^tree ' -e '^event text-' "$record"
 echo "all $passed checks passed"
