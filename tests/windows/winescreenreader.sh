@@ -264,8 +264,9 @@ prompt_screen() {
     read_window
     prompt=$(grep -v '^  text name="'"$player"'" description=""$' <<<"$tree" |
         sed -n 's/^  text name="\(.*\)" description=""$/\1/p')
-    [ -n "$prompt" ] && [ "$(wc -l <<<"$prompt")" -eq 1 ] ||
+    if [ -z "$prompt" ] || [ "$(wc -l <<<"$prompt")" -ne 1 ]; then
         fail "$what: no single prompt in the window's tree:"$'\n'"$tree"
+    fi
     # The prompt is taken as the recorder wrote it (escaped); the description
     # must hold it the same way.
     grep -qxF -- "event focus-changed button name=\"$continue_caption\" description=\"$player: $prompt\" focused" <<<"$(last_focus)" ||
