@@ -84,11 +84,12 @@ case "$load" in
         # The program's largest sources, compiled over and over as a build
         # next door compiles: processes started and ended all the time,
         # memory taken and given back.
-        flags=$(pkg-config --cflags Qt6Widgets)
+        # With the flags the build compiles them with.
+        flags=$(sed -n 's/^CXX_\(DEFINES\|INCLUDES\|FLAGS\) = //p' \
+            "$build/CMakeFiles/truthordare_core.dir/flags.make" | tr '\n' ' ')
         for n in 1 2; do
             start_helper bash -c "while :; do for f in '$root'/src/*.cpp; do
-                c++ -std=c++17 -O2 -fPIC $flags -I'$build/src' -I'$root/src' \
-                    -c \"\$f\" -o /dev/null 2>/dev/null || true; done; done"
+                c++ -std=c++17 $flags -c \"\$f\" -o /dev/null 2>/dev/null || true; done; done"
         done ;;
     busy)
         for n in 1 2; do start_helper bash -c 'while :; do :; done'; done ;;
@@ -101,9 +102,10 @@ esac
 if $churn; then
     start_helper bash -c '
         while :; do
-            for pid in $(pgrep -x Xvfb); do
-                [ "$(readlink "/proc/$pid/cwd")" = "'"$keep"'/cwd" ] || continue
-                display=$(tr "\0" "\n" <"/proc/$pid/cmdline" | grep -m 1 "^:") || continue
+            for process in /proc/[0-9]*; do
+                read -r comm <"$process/comm" 2>/dev/null && [ "$comm" = Xvfb ] || continue
+                [ "$(readlink "$process/cwd")" = "'"$keep"'/cwd" ] || continue
+                display=$(tr "\0" "\n" <"$process/cmdline" | grep -m 1 "^:") || continue
                 xprop -display "$display" -root _NET_SUPPORTED >/dev/null 2>&1
             done
             sleep 0.02

@@ -39,7 +39,7 @@ harness_failed=false
 
 # Ends the test as a failure of what it stands on, not of the program:
 #   harness_fail PART MESSAGE    (PART: X server, session bus, accessibility
-#                                 bus launcher, registry)
+#                                 bus launcher, registry; Wine for wine.sh)
 harness_fail() {
     local part=$1
     shift
@@ -114,6 +114,9 @@ eventually() {
     until "$@"; do
         tries=$((tries - 1))
         [ "$tries" -gt 0 ] || return 1
+        # No use waiting for anything on a display that is gone.
+        [ -z "$xvfb_pid" ] || kill -0 "$xvfb_pid" 2>/dev/null ||
+            harness_fail "X server" "Xvfb on $DISPLAY ended during the test"
         sleep 0.1
     done
 }
