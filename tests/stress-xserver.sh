@@ -191,7 +191,7 @@ if wants screenreader; then
         fi
     done
 fi
-for n in $(seq 1 "$runs"); do
+for _ in $(seq 1 "$runs"); do
     if wants realwindow; then
         run realwindow bash "$here/realwindow/realwindow.sh" "$program" "$tool" \
             "$root/data/nl.truthordare.TruthOrDare.desktop"
