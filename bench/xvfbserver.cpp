@@ -69,8 +69,11 @@ bool XvfbServer::start(int number)
         return false;
 
     // A benchmark stopped by a signal must not leave its server behind.
+    // -noreset: the server would reset whenever its last client left (the
+    // check below is one), and a reset throws out any client still setting
+    // up its connection, a program being timed among them.
     const pid_t child = startWatchedChild(
-        {"Xvfb", name, "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, SIGTERM);
+        {"Xvfb", name, "-nolisten", "tcp", "-noreset", "-screen", "0", "1280x1024x24"}, SIGTERM);
     if (child < 0)
         return false;
     const auto deadline = std::chrono::steady_clock::now() + startTimeout;

@@ -28,15 +28,12 @@ case "$order" in
     *) echo "usage: $0 PROGRAM XWINDOWTOOL first [STARTS] | turned-on" >&2; exit 2 ;;
 esac
 
-# Each start runs on a session bus of its own, gone with it.
-if [ -z "${SCREENREADER_SESSION_BUS:-}" ]; then
-    [ "$order" = turned-on ] &&
-        exec dbus-run-session -- env SCREENREADER_SESSION_BUS=1 bash "${BASH_SOURCE[0]}" "$@"
+# Each start runs in a process of its own, with its own X server and buses.
+if [ "$order" = first ] && [ -z "${SCREENREADER_ONE_START:-}" ]; then
     read_starts=0
     for start in $(seq 1 "$starts"); do
         echo "--- start $start of $starts"
-        if dbus-run-session -- env SCREENREADER_SESSION_BUS=1 \
-            bash "${BASH_SOURCE[0]}" "$1" "$2" first; then
+        if SCREENREADER_ONE_START=1 bash "${BASH_SOURCE[0]}" "$1" "$2" first; then
             read_starts=$((read_starts + 1))
         fi
     done
@@ -49,7 +46,6 @@ fi
 program=$(realpath "$1")
 tool=$(realpath "$2")
 here=$(dirname "${BASH_SOURCE[0]}")
-at_spi=/usr/libexec
 
 session_name=screenreader
 # shellcheck source=tests/realwindow/xsession.sh
@@ -68,50 +64,21 @@ launch() {
     program_pid=$!
 }
 
-launcher_pid=""
 registry_pid=""
 listener_pid=""
 stop_more() {
     [ -n "$listener_pid" ] && kill "$listener_pid" 2>/dev/null
     [ -n "$registry_pid" ] && kill "$registry_pid" 2>/dev/null
-    [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null
     return 0
 }
 
-session_bus=$DBUS_SESSION_BUS_ADDRESS
+# The X server first, then the session bus, so that anything the bus starts
+# can reach the display.
 start_session
-# start_session shuts the session bus out, for the other tests.
-export DBUS_SESSION_BUS_ADDRESS=$session_bus
-
-# The launcher starts the accessibility bus and tells its address on the
-# session bus.
-start_launcher() {
-    "$at_spi/at-spi-bus-launcher" --launch-immediately >"$work/bus-launcher.log" 2>&1 &
-    launcher_pid=$!
-    # Asked only once the launcher holds its name: asking earlier would have
-    # the session bus start a launcher of its own.
-    launcher_up() {
-        dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true
-    }
-    eventually launcher_up || fail "at-spi-bus-launcher: never came on the session bus"
-    bus_address() {
-        a11y_bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-            org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ')
-        [ -n "$a11y_bus" ]
-    }
-    eventually bus_address || fail "at-spi-bus-launcher: no accessibility bus"
-    pass "at-spi-bus-launcher: accessibility bus at $a11y_bus"
-}
-
-registry_up() {
-    dbus-send --bus="$a11y_bus" --print-reply=literal --dest=org.freedesktop.DBus \
-        /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
-        string:org.a11y.atspi.Registry 2>/dev/null | grep -q true
-}
+start_session_bus
 
 if [ "$order" = first ]; then
-    start_launcher
+    start_accessibility_bus
     # What a screen reader sets when it starts, and what programs look at.
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
@@ -122,24 +89,26 @@ if [ "$order" = first ]; then
         string:ScreenReaderEnabled | grep -q true || fail "ScreenReaderEnabled is not on"
     pass "ScreenReaderEnabled is on"
     # Registering for focus changes brings the registry up.
+    : >"$work/focus.log"
     /usr/bin/python3 -u "$here/focuslistener.py" >"$work/focus.log" 2>&1 &
     listener_pid=$!
     listening() { grep -qx listening "$work/focus.log"; }
-    eventually listening || fail "the focus listener did not register: $(cat "$work/focus.log")"
-    eventually registry_up || fail "at-spi2-registryd: the registry never came on the bus"
+    eventually listening ||
+        harness_fail "registry" "the focus listener did not register: $(cat "$work/focus.log")"
+    wait_for_registry
     pass "a client listens for focus changes; the registry is on the accessibility bus"
 
     start_game
 else
     # The game first, then the screen reader's buses.
     start_game
-    start_launcher
+    start_accessibility_bus
     # The registry is started by the accessibility bus when the game
     # registers; started here too, one of the two holds the name and the
     # other ends.
-    AT_SPI_BUS_ADDRESS=$a11y_bus "$at_spi/at-spi2-registryd" >"$work/registry.log" 2>&1 &
+    AT_SPI_BUS_ADDRESS=$a11y_bus /usr/libexec/at-spi2-registryd >"$work/registry.log" 2>&1 &
     registry_pid=$!
-    eventually registry_up || fail "at-spi2-registryd: the registry never came on the bus"
+    wait_for_registry
     pass "at-spi2-registryd: the registry is on the accessibility bus"
 fi
 

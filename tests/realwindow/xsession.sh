@@ -12,6 +12,15 @@
 #
 # Xvfb has no window manager: nothing decorates or places the window, so the
 # position the program asks for is where the window lands.
+#
+# A test that needs D-Bus starts it after the X server, from this file:
+#   start_session              private runtime folder, no session bus, Xvfb
+#   start_session_bus          a private session bus (after start_session)
+#   start_accessibility_bus    at-spi-bus-launcher and its bus ($a11y_bus)
+#   wait_for_registry          until at-spi2-registryd holds its name there
+# A failure of any of these ends the test as a failure of the harness
+# (harness_fail), with the logs of the X server and the buses; `fail` is for
+# the program's own failures.
 
 # All sizes below are for this layout at 100 %.
 home_geometry="10 50 300 200"
@@ -21,14 +30,59 @@ check_name=${session_name:-realwindow}
 # shellcheck source=tests/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 xvfb_pid=""
+session_bus_pid=""
+launcher_pid=""
+a11y_bus=""
 program_pid=""
 window=""
+harness_failed=false
+
+# Ends the test as a failure of what it stands on, not of the program:
+#   harness_fail PART MESSAGE    (PART: X server, session bus, accessibility
+#                                 bus launcher, registry; Wine for wine.sh)
+harness_fail() {
+    local part=$1
+    shift
+    harness_failed=true
+    echo "HARNESS FAILURE ($part): $*" >&2
+    exit 1
+}
+
+# After a failed check: whether the harness had already failed under it.
+# Prints a HARNESS FAILURE line for the first part found gone.
+harness_gone() {
+    if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        echo "HARNESS FAILURE (X server): Xvfb on $DISPLAY ended during the test" >&2
+    elif grep -qs 'could not connect to display\|cannot open display' "$work/program.log"; then
+        echo "HARNESS FAILURE (X server): the program could not connect to the X server on $DISPLAY" >&2
+    elif [ -n "$session_bus_pid" ] && ! kill -0 "$session_bus_pid" 2>/dev/null; then
+        echo "HARNESS FAILURE (session bus): the session bus ended during the test" >&2
+    elif [ -n "$a11y_bus" ] && ! accessibility_bus_up; then
+        echo "HARNESS FAILURE (accessibility bus launcher): the accessibility bus is gone" >&2
+    elif [ -n "$a11y_bus" ] && [ "${registry_started:-}" = yes ] && ! registry_up; then
+        echo "HARNESS FAILURE (registry): at-spi2-registryd left the accessibility bus" >&2
+    else
+        return 1
+    fi
+}
+
+print_log() {
+    [ -s "$2" ] || return 0
+    echo "--- $1 ($2):" >&2
+    tail -n 60 "$2" >&2
+}
 
 cleanup() {
     local status=$?
+    # Looked at before anything is stopped.
+    if [ "$status" -ne 0 ] && ! $harness_failed; then
+        harness_gone && harness_failed=true
+    fi
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
     # What the sourcing script started besides the program (Wine's server).
     if declare -F stop_more >/dev/null; then stop_more || true; fi
+    [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null || true
+    [ -n "$session_bus_pid" ] && kill "$session_bus_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     if [ "$status" -eq 0 ]; then
@@ -36,7 +90,17 @@ cleanup() {
     else
         echo "program output:" >&2
         cat "$work/program.log" >&2 2>/dev/null || true
-        echo "screens kept in $work" >&2
+        print_log "X server" "$work/xvfb.log"
+        print_log "session bus" "$work/session-bus.log"
+        # The accessibility bus and the registry it starts write here.
+        print_log "accessibility bus launcher and registry" "$work/bus-launcher.log"
+        print_log "registry" "$work/registry.log"
+        if $harness_failed; then
+            echo "the harness failed, not the program (see HARNESS FAILURE above)" >&2
+        else
+            echo "the program failed; X server and buses were up" >&2
+        fi
+        echo "screens and logs kept in $work" >&2
     fi
 }
 # Instead of the plain clean-up: a failed run keeps its screens.
@@ -50,6 +114,9 @@ eventually() {
     until "$@"; do
         tries=$((tries - 1))
         [ "$tries" -gt 0 ] || return 1
+        # No use waiting for anything on a display that is gone.
+        [ -z "$xvfb_pid" ] || kill -0 "$xvfb_pid" 2>/dev/null ||
+            harness_fail "X server" "Xvfb on $DISPLAY ended during the test"
         sleep 0.1
     done
 }
@@ -57,12 +124,21 @@ eventually() {
 # The first display number nobody holds, above the ones commonly hard-wired
 # (:99 and below); Xvfb itself refuses one taken in the meantime, and then
 # the next is tried.
+#
+# -noreset: by default an X server resets whenever its last client leaves,
+# and a reset closes every connection still being set up (the reset's
+# KillAllClients) and clears the root window's properties. Here clients come
+# and go all the time (xdotool, xwininfo, xwindowtool, the accessibility bus
+# launcher, which sets AT_SPI_BUS on the root window and leaves again): a
+# program or at-spi2-registryd connecting just as another tool left was
+# thrown out ("could not connect to display", "AT-SPI: Cannot open default
+# display") and the bus address on the root window lost.
 start_xvfb() {
     local display
     for display in $(seq 140 400); do
         [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ] && continue
         : >"$work/displayfd"
-        Xvfb ":$display" -nolisten tcp -screen 0 1024x768x24 -dpi 96 \
+        Xvfb ":$display" -nolisten tcp -noreset -screen 0 1024x768x24 -dpi 96 \
             -displayfd 3 3>"$work/displayfd" 2>"$work/xvfb.log" &
         xvfb_pid=$!
         # Xvfb writes the display number once it accepts clients.
@@ -77,7 +153,7 @@ start_xvfb() {
         wait "$xvfb_pid" 2>/dev/null || true
         xvfb_pid=""
     done
-    fail "no free X display"
+    harness_fail "X server" "no free X display from :140 to :400; last Xvfb said: $(tail -n 3 "$work/xvfb.log")"
 }
 
 find_window() {
@@ -236,6 +312,78 @@ start_session() {
     # for this display.
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/no-bus"
     start_xvfb
+}
+
+# A private session bus, started after the X server: whatever it starts on
+# demand (a launcher of its own for the accessibility bus, and the registry
+# that one starts) gets this DISPLAY in its environment, as on a desktop.
+start_session_bus() {
+    [ -n "${DISPLAY:-}" ] || harness_fail "session bus" "start_session_bus before the X server"
+    : >"$work/session-bus.address"
+    dbus-daemon --session --nofork --nopidfile --print-address=3 \
+        3>"$work/session-bus.address" >"$work/session-bus.log" 2>&1 &
+    session_bus_pid=$!
+    while kill -0 "$session_bus_pid" 2>/dev/null && [ ! -s "$work/session-bus.address" ]; do
+        sleep 0.05
+    done
+    [ -s "$work/session-bus.address" ] || harness_fail "session bus" "dbus-daemon --session did not start"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/session-bus.address")
+    export DBUS_SESSION_BUS_ADDRESS
+    echo "session bus at $DBUS_SESSION_BUS_ADDRESS"
+}
+
+# at-spi-bus-launcher, started here (not on demand) and waited for: it holds
+# org.a11y.Bus on the session bus and tells the accessibility bus's address,
+# in $a11y_bus.
+start_accessibility_bus() {
+    [ -n "$session_bus_pid" ] ||
+        harness_fail "session bus" "start_accessibility_bus without start_session_bus"
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus-launcher.log" 2>&1 &
+    launcher_pid=$!
+    # Asked only once the launcher holds its name: asking earlier would have
+    # the session bus start a launcher of its own.
+    eventually launcher_up ||
+        harness_fail "accessibility bus launcher" "at-spi-bus-launcher never came on the session bus"
+    local owner
+    owner=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.Bus | awk '{ print $NF }')
+    [ "$owner" = "$launcher_pid" ] ||
+        harness_fail "accessibility bus launcher" "org.a11y.Bus is held by process $owner, not by the launcher started here ($launcher_pid)"
+    eventually accessibility_bus_address ||
+        harness_fail "accessibility bus launcher" "at-spi-bus-launcher tells no accessibility bus"
+    pass "at-spi-bus-launcher: accessibility bus at $a11y_bus"
+}
+
+launcher_up() {
+    kill -0 "$launcher_pid" 2>/dev/null || harness_fail "accessibility bus launcher" "at-spi-bus-launcher ended"
+    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true
+}
+
+accessibility_bus_address() {
+    a11y_bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ')
+    [ -n "$a11y_bus" ]
+}
+
+accessibility_bus_up() {
+    dbus-send --bus="$a11y_bus" --print-reply=literal --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.GetId >/dev/null 2>&1
+}
+
+registry_up() {
+    dbus-send --bus="$a11y_bus" --print-reply=literal --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
+        string:org.a11y.atspi.Registry 2>/dev/null | grep -q true
+}
+
+# Until at-spi2-registryd holds its name on the accessibility bus (however
+# it was started); its messages are in bus-launcher.log when the bus started
+# it, in registry.log when the test did.
+wait_for_registry() {
+    eventually registry_up ||
+        harness_fail "registry" "at-spi2-registryd never came on the accessibility bus"
+    registry_started=yes
 }
 
 # The game's first screen, at home.

@@ -32,13 +32,13 @@ require_wine() {
     output=$("$WINELOADER" --version 2>&1) && { echo "Wine: $output ($wine_arch)"; return 0; }
     if [ "$wine_arch" = win32 ]; then
         local plain=/lib/ld-linux.so.2
-        [ -e "$plain" ] || fail "32-bit Wine does not start ($output), and no 32-bit libc is installed"
+        [ -e "$plain" ] || harness_fail Wine "32-bit Wine does not start ($output), and no 32-bit libc is installed"
         local plain_output
         plain_output=$("$plain" --version 2>&1 >/dev/null) ||
             skip "this kernel runs no 32-bit programs ($plain: ${plain_output##*: })"
-        fail "32-bit Wine does not start, though 32-bit programs run: $output"
+        harness_fail Wine "32-bit Wine does not start, though 32-bit programs run: $output"
     fi
-    fail "64-bit Wine does not start: $output"
+    harness_fail Wine "64-bit Wine does not start: $output"
 }
 
 if unshare --net true 2>/dev/null; then
@@ -83,13 +83,13 @@ prepare_wine() {
     export XDG_DATA_HOME="$state/home/data" XDG_CONFIG_HOME="$state/home/config" \
         XDG_CACHE_HOME="$state/home/cache"
     wine_run wineboot --init >"$work/wineboot.log" 2>&1 ||
-        fail "wineboot could not set up $WINEPREFIX: $(tail -n 3 "$work/wineboot.log")"
+        harness_fail Wine "wineboot could not set up $WINEPREFIX: $(tail -n 3 "$work/wineboot.log")"
     wineserver --wait
     # Windows' own dialog font, Tahoma, comes with Debian's fonts-wine, but
     # this Wine does not look for it there; without it Qt falls back to a
     # serif face that no Windows shows.
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" ||
-        fail "no Wine fonts in /usr/share/wine/fonts (package fonts-wine)"
+        harness_fail Wine "no Wine fonts in /usr/share/wine/fonts (package fonts-wine)"
     pass "Wine prefix $WINEPREFIX set up"
 }
 
