@@ -54,10 +54,6 @@ session_name=orca
 # shellcheck source=tests/realwindow/xsession.sh
 source "$here/xsession.sh"
 
-# The X server must outlive its clients coming and going (xdotool, the
-# screenshots): a server that resets drops the root window's bus address.
-Xvfb() { exec Xvfb "$@" -noreset; }
-
 launch() {
     # As any program starts on a desktop: nothing tells Qt to turn its
     # accessibility on but the desktop.
