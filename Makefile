@@ -35,17 +35,21 @@ run: deps-run $(BUILD)/CMakeCache.txt
 # The phases are timed into a file beside the build; the first prerequisite
 # starts it afresh.
 test: export TRUTHORDARE_PHASE_LOG := $(abspath $(BUILD))/phase-times.txt
-test: test-start qt-windows-start test-plain test-sanitize test-qt5 test-windows test-reproducible
+test: test-start qt-windows-start deps-all test-plain test-sanitize test-qt5 test-last
 	@$(PHASE) --report
 
-.PHONY: test-start qt-windows-start
+.PHONY: test-start qt-windows-start deps-all test-last
 test-start:
 	@$(PHASE) --start
 
 # Qt for Windows takes longest to build where it is not cached yet: it starts
-# first, in the background, and the Windows builds wait for it.
-qt-windows-start: deps-windows
+# first, in the background, as soon as its own packages are in, and the
+# Windows builds wait for it. The other packages go in beside it.
+qt-windows-start: deps-qt-windows
 	sh tools/qt-windows.sh start $(BUILD)
+
+deps-all:
+	@$(PHASE) packages sh tools/install-deps.sh test windows
 
 test-plain: deps-test $(BUILD)/CMakeCache.txt
 	$(PHASE) "Linux build, Qt 6" cmake --build $(BUILD) --parallel $(JOBS)
@@ -84,13 +88,21 @@ package: deps-package $(BUILD)/CMakeCache.txt
 install: package
 	$(SUDO) apt-get install -y $(abspath $(BUILD))/package/*.deb
 
-.PHONY: windows test-windows test-reproducible deps-windows
+.PHONY: windows test-windows test-reproducible deps-windows deps-qt-windows
 
 # Qt for Windows is built once per machine and target and cached (see
-# tools/build-qt-windows.sh), both targets side by side.
+# tools/build-qt-windows.sh), both targets side by side. So are the two
+# programs: much of each build (CMake's set-up, the link, the installer's
+# compression) keeps only one processor busy.
 windows: deps-windows
 	sh tools/qt-windows.sh wait $(BUILD)
+	$(MAKE) --no-print-directory -j2 --output-sync=target windows-i686 windows-x86_64
+
+.PHONY: windows-i686 windows-x86_64
+windows-i686:
 	$(PHASE) "Windows build (i686)" sh tools/build-windows.sh i686 $(WINDOWS_BUILD) $(abspath $(BUILD))/tests/realwindow/xwindowtool
+
+windows-x86_64:
 	$(PHASE) "Windows build (x86_64)" sh tools/build-windows.sh x86_64 $(WINDOWS64_BUILD) $(abspath $(BUILD))/tests/realwindow/xwindowtool
 
 # The Wine tests drive the window with the Linux build's X tool. Where this
@@ -98,17 +110,34 @@ windows: deps-windows
 # keeps a skipped test's output to itself, so its reason is printed here.
 test-windows: deps-test windows $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --parallel $(JOBS) --target xwindowtool
+	$(MAKE) --no-print-directory wine-tests
+
+# Built again from a fresh clone elsewhere, the packages must be the same.
+test-reproducible: deps-test package windows
+	$(MAKE) --no-print-directory second-clone
+
+# The two above for make test, once all they need is built: the Wine tests
+# spend most of their time waiting for Wine, so the second clone builds
+# beside them.
+test-last: deps-test package windows $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --parallel $(JOBS) --target xwindowtool
+	$(MAKE) --no-print-directory -j2 --output-sync=target wine-tests second-clone
+
+.PHONY: wine-tests second-clone
+wine-tests:
 	$(PHASE) "Windows tests (i686)" ctest --test-dir $(WINDOWS_BUILD) --output-on-failure
 	@grep -h '^SKIP: ' $(WINDOWS_BUILD)/Testing/Temporary/LastTest.log || true
 	$(PHASE) "Windows tests (x86_64)" ctest --test-dir $(WINDOWS64_BUILD) --output-on-failure
 	@grep -h '^SKIP: ' $(WINDOWS64_BUILD)/Testing/Temporary/LastTest.log || true
 
-# Built again from a fresh clone elsewhere, the packages must be the same.
-test-reproducible: deps-test package windows
+second-clone:
 	$(PHASE) "second clone: packages built again, compared" bash tests/reproducible.sh
 
 deps-windows:
 	@$(PHASE) packages sh tools/install-deps.sh windows
+
+deps-qt-windows:
+	@$(PHASE) packages sh tools/install-deps.sh qt-windows
 
 deps-run:
 	@$(PHASE) packages sh tools/install-deps.sh run

@@ -30,7 +30,8 @@ build_clone() {
     git clone --quiet --no-hardlinks "$root" "$1"
     git -C "$1" checkout --quiet --detach "$commit"
     echo "building $commit in $1"
-    make -C "$1" package windows >"$1.log" 2>&1 ||
+    # The Debian package and the Windows files build side by side.
+    make -C "$1" -j2 package windows >"$1.log" 2>&1 ||
         { tail -n 40 "$1.log" >&2; fail "the build in $1 failed (log: $1.log)"; }
 }
 
