@@ -10,8 +10,9 @@
 //   truthordare-bench --turn-figures
 //
 // Cold starts run on a private Xvfb, taking turns between the game, the
-// minimal program and the minimal program with one line edit; then the game
-// and the minimal program with a line edit are started --counts times each
+// minimal program, and the minimal program with one line edit, empty and
+// showing a text; then the game and both minimal programs with a line edit
+// are started --counts times each
 // (3 by default, 0 for none) under valgrind, which counts their instructions
 // until the window is mapped. Turns and clicks run in this process on Qt's
 // offscreen platform.
@@ -82,6 +83,7 @@ struct StartupFigures
     Contender game;
     Contender minimal;
     Contender minimalWithField;
+    Contender minimalWithText;
     Contender qt5Game;
     // Why there are no instruction counts, where there are none.
     std::string noCounts;
@@ -204,8 +206,9 @@ bool measureStartup(const Options &options, StartupFigures &figures)
     figures.game.command = {options.game};
     figures.minimal.command = {options.minimal};
     figures.minimalWithField.command = {options.minimal, "--field"};
+    figures.minimalWithText.command = {options.minimal, "--field-text"};
     std::vector<Contender *> contenders = {&figures.game, &figures.minimal,
-                                           &figures.minimalWithField};
+                                           &figures.minimalWithField, &figures.minimalWithText};
     if (!options.qt5Build.empty()) {
         figures.qt5Game.command = {options.qt5Build + "/truth-or-dare"};
         contenders.push_back(&figures.qt5Game);
@@ -238,7 +241,8 @@ bool measureStartup(const Options &options, StartupFigures &figures)
     }
     std::cerr << "Counting instructions under callgrind: " << options.counts << " starts of each\n";
     for (int round = 0; round < options.counts; ++round) {
-        for (Contender *contender : {&figures.game, &figures.minimalWithField}) {
+        for (Contender *contender :
+             {&figures.game, &figures.minimalWithField, &figures.minimalWithText}) {
             std::string error;
             const double instructions = counter.count(probe, contender->command, windowTitle, error);
             if (!error.empty()) {
@@ -350,6 +354,9 @@ std::string report(const Options &options, const StartupFigures &startup,
                   verdict(gameStart <= 1.02 * fieldStart)});
     table.addRow({"  the same, empty minimal window", "",
                   fixed(minimalStart, 1) + " ms", fixed(gameStart / minimalStart, 3)});
+    const double textStart = median(startup.minimalWithText.milliseconds);
+    table.addRow({"  the same, minimal with a line edit that shows a text", "",
+                  fixed(textStart, 1) + " ms", fixed(gameStart / textStart, 3)});
     // The same start-up, counted in instructions, which the machine's load
     // does not change.
     if (startup.noCounts.empty()) {
@@ -361,6 +368,9 @@ std::string report(const Options &options, const StartupFigures &startup,
                       fixed(gameCount / 1e6, 2) + " M", fixed(fieldCount / 1e6, 2) + " M",
                       fixed(gameCount / fieldCount, 3), "<= 1.02",
                       verdict(gameCount <= 1.02 * fieldCount)});
+        const double textCount = median(startup.minimalWithText.instructions);
+        table.addRow({"  the same, minimal with a line edit that shows a text", "",
+                      fixed(textCount / 1e6, 2) + " M", fixed(gameCount / textCount, 3)});
     } else {
         table.addRow({"instructions until window mapped", startup.noCounts});
     }
@@ -373,6 +383,9 @@ std::string report(const Options &options, const StartupFigures &startup,
                   verdict(gameMemory <= 1.03 * fieldMemory)});
     table.addRow({"  the same, empty minimal window", "",
                   mebibytes(minimalMemory), fixed(gameMemory / minimalMemory, 3)});
+    const double textMemory = median(startup.minimalWithText.residentKiB);
+    table.addRow({"  the same, minimal with a line edit that shows a text", "",
+                  mebibytes(textMemory), fixed(gameMemory / textMemory, 3)});
 
     for (int level = 0; level < 3; ++level) {
         const auto &turns = inProcess.levels[level].turns;

@@ -13,9 +13,13 @@
 // toolkit set-up and an empty window of the same size, place and title.
 // With --field the window holds one line edit, whose construction is the
 // first text layout and so loads the fonts, as the game's entry field does.
+// An empty field shapes no text, though, and the game's captions must be
+// shaped before they are shown: with --field-text the field holds the
+// window's name, which shows what a first line of text costs on its own.
 int main(int argc, char *argv[])
 {
-    const bool withField = argc > 1 && std::strcmp(argv[1], "--field") == 0;
+    const bool withText = argc > 1 && std::strcmp(argv[1], "--field-text") == 0;
+    const bool withField = withText || (argc > 1 && std::strcmp(argv[1], "--field") == 0);
     enableHighDpiScaling();
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
@@ -26,8 +30,11 @@ int main(int argc, char *argv[])
     QMainWindow window;
     window.setGeometry(10, 50, 300, 200);
     window.setWindowTitle(QStringLiteral("Truth or Dare"));
-    if (withField)
-        new QLineEdit(&window);
+    if (withField) {
+        auto *field = new QLineEdit(&window);
+        if (withText)
+            field->setText(QStringLiteral("Truth or Dare"));
+    }
     window.show();
     return app.exec();
 }

@@ -176,7 +176,9 @@ ctest_run() {
     local output status=0
     output=$(ctest --test-dir "$1" -R "^$2\$" --output-on-failure 2>&1) || status=$?
     echo "$output"
-    if [ "$status" -eq 0 ] && grep -q 'Not Run\|\*\*\*Skipped' <<<"$output"; then
+    # A build without the test (the 32-bit one has no screen-reader test)
+    # counts as skipped, not as passed.
+    if [ "$status" -eq 0 ] && grep -q 'Not Run\|\*\*\*Skipped\|No tests were found' <<<"$output"; then
         return 77
     fi
     return "$status"
@@ -202,7 +204,7 @@ for _ in $(seq 1 "$runs"); do
             [ -f "$exe" ] || continue
             # Through CTest, which knows each test's arguments; it reports a
             # skipped test (no Wine for that build) as passed.
-            for test in wine_game wine_installer wine_plugins; do
+            for test in wine_game wine_installer wine_plugins wine_screenreader; do
                 run "$test($(basename "$windows"))" ctest_run "$windows" "$test"
             done
         done

@@ -26,6 +26,11 @@ targets="i686 x86_64"
 unset MAKEFLAGS MFLAGS MAKELEVEL
 
 cached() { sh tools/build-qt-windows.sh --cached "$1" > /dev/null; }
+# Whether PID is still the background build this script started, and not
+# another program that got its number after a reboot.
+running() {
+    { tr '\0' ' ' < "/proc/$1/cmdline"; } 2>/dev/null | grep -q 'tools/qt-windows.sh start'
+}
 
 if [ "$command" = start ]; then
     mkdir -p "$dir"
@@ -54,11 +59,13 @@ for arch in $targets; do
     pid=$(cat "$dir/qt-windows-$arch.pid")
     began=$(date +%s)
     while [ ! -f "$dir/qt-windows-$arch.status" ]; do
-        if ! kill -0 "$pid" 2>/dev/null; then
+        if ! running "$pid"; then
             sleep 1
             [ -f "$dir/qt-windows-$arch.status" ] && break
-            echo "qt-windows: the background build of Qt for Windows ($arch) stopped without a word" >&2
-            echo 1 > "$dir/qt-windows-$arch.status"
+            # An interrupted make leaves its files behind; what the build
+            # finished is kept, and the rest is built below.
+            echo "qt-windows: the background build of Qt for Windows ($arch) did not finish; building it now" >&2
+            echo 0 > "$dir/qt-windows-$arch.status"
             break
         fi
         sleep 10
