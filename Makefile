@@ -68,7 +68,8 @@ test-qt5: deps-test $(QT5_BUILD)/CMakeCache.txt
 bench: deps-bench windows $(BUILD)/CMakeCache.txt $(QT5_BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --parallel $(JOBS) --target truthordare-bench
 	cmake --build $(QT5_BUILD) --parallel $(JOBS) --target truthordare-bench
-	$(BUILD)/bench/truthordare-bench --qt5-build $(QT5_BUILD) \
+	python3 bench/record.py bench/results.md \
+	    $(BUILD)/bench/truthordare-bench --qt5-build $(QT5_BUILD) \
 	    --windows-exe $(WINDOWS_BUILD)/truth-or-dare.exe \
 	    --windows-installer $(WINDOWS_BUILD)/package/truth-or-dare-*-win32.exe \
 	    --windows64-exe $(WINDOWS64_BUILD)/truth-or-dare.exe \
