@@ -4,7 +4,7 @@
 #include "mywindow.h"
 
 #include "appicon.h"
-#include "highdpi.h"
+#include "appsetup.h"
 #include "rosteraccessible.h"
 
 #include <QAccessible>
@@ -48,15 +48,7 @@ QPushButton *createButton(QWidget *parent, const char *objectName, const QString
 
 int window(int argc, char *argv[])
 {
-    enableHighDpiScaling();
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    // Every widget here paints in software. Qt's X11 OpenGL set-up would load
-    // the system's GL driver anyway, which was two thirds of start-up and of
-    // memory. A user's own choice of it still stands.
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
-
+    setUpApplication();
     QApplication app(argc, argv);
     // Names the application as its window is named. The accessibility tree
     // takes the application's name, not its display name; on X11 the name is
