@@ -5,6 +5,7 @@
 
 #include "content/pools.h"
 #include "rosteraccessible.h"
+#include "surrogates.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -19,34 +20,6 @@ namespace {
 const QString &draw(const QStringList &list)
 {
     return list.at(QRandomGenerator::global()->bounded(list.size()));
-}
-
-bool isLoneSurrogate(const QString &text, int i)
-{
-    const QChar c = text.at(i);
-    if (c.isHighSurrogate())
-        return i + 1 == text.size() || !text.at(i + 1).isLowSurrogate();
-    if (c.isLowSurrogate())
-        return i == 0 || !text.at(i - 1).isHighSurrogate();
-    return false;
-}
-
-// The text with every half of a surrogate pair that lacks its partner left
-// out; the position into the text is moved along with it.
-QString withoutLoneSurrogates(const QString &text, int *position)
-{
-    QString whole;
-    whole.reserve(text.size());
-    int wholePosition = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        if (isLoneSurrogate(text, i))
-            continue;
-        whole.append(text.at(i));
-        if (i < *position)
-            ++wholePosition;
-    }
-    *position = wholePosition;
-    return whole;
 }
 
 // Qt's UI Automation bridge raises nothing for a changed description, so a
