@@ -21,8 +21,8 @@
 // same turns, and that build's benchmark, run with --turn-figures, times its
 // turns: only those figures, one level a line.
 
+#include "appsetup.h"
 #include "gamesession.h"
-#include "highdpi.h"
 #include "instructioncount.h"
 #include "interrupt.h"
 #include "launchprobe.h"
@@ -515,9 +515,7 @@ int main(int argc, char *argv[])
 
     // The same toolkit set-up as the game, on the platform the tests use.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    enableHighDpiScaling();
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    setUpApplication();
     QApplication app(argc, argv);
     setDesktopFont();
     if (options.turnFiguresOnly)

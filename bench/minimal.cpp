@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Truth or Dare developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "highdpi.h"
+#include "appsetup.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -20,11 +20,7 @@ int main(int argc, char *argv[])
 {
     const bool withText = argc > 1 && std::strcmp(argv[1], "--field-text") == 0;
     const bool withField = withText || (argc > 1 && std::strcmp(argv[1], "--field") == 0);
-    enableHighDpiScaling();
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    setUpApplication();
 
     QApplication app(argc, argv);
     QMainWindow window;

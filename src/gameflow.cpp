@@ -3,10 +3,10 @@
 
 #include "mywindow.h"
 
+#include "announcer.h"
 #include "content/pools.h"
-#include "rosteraccessible.h"
+#include "surrogates.h"
 
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,49 +19,6 @@ namespace {
 const QString &draw(const QStringList &list)
 {
     return list.at(QRandomGenerator::global()->bounded(list.size()));
-}
-
-bool isLoneSurrogate(const QString &text, int i)
-{
-    const QChar c = text.at(i);
-    if (c.isHighSurrogate())
-        return i + 1 == text.size() || !text.at(i + 1).isLowSurrogate();
-    if (c.isLowSurrogate())
-        return i == 0 || !text.at(i - 1).isHighSurrogate();
-    return false;
-}
-
-// The text with every half of a surrogate pair that lacks its partner left
-// out; the position into the text is moved along with it.
-QString withoutLoneSurrogates(const QString &text, int *position)
-{
-    QString whole;
-    whole.reserve(text.size());
-    int wholePosition = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        if (isLoneSurrogate(text, i))
-            continue;
-        whole.append(text.at(i));
-        if (i < *position)
-            ++wholePosition;
-    }
-    *position = wholePosition;
-    return whole;
-}
-
-// Qt's UI Automation bridge raises nothing for a changed description, so a
-// Windows screen reader would not hear it on the control that has the focus;
-// a value given as text reaches it as a notification. (Qt's AT-SPI bridge
-// drops such an event for a control without a value, with a warning.)
-void describe(QWidget *widget, const QString &text)
-{
-    widget->setAccessibleDescription(text);
-#ifdef Q_OS_WIN
-    if (widget->hasFocus()) {
-        QAccessibleValueChangeEvent event(widget, text);
-        QAccessible::updateAccessibility(&event);
-    }
-#endif
 }
 
 } // namespace
@@ -116,28 +73,20 @@ void MyWindow::updateRoster()
     textAllNames->setText(tr("Names: ") + nameList.join(QLatin1String(", ")));
     textFitter.fit(textAllNames, false);
     describeRoster();
-    RosterAccessible::announce(textAllNames);
+    Announcer::announceRoster(textAllNames);
 }
 
-// Besides the roster's notification, the field and "Remove last Name" carry
-// the roster as their descriptions: a screen reader reads it with them when
-// the focus comes to them (before the first name, the field tells what to do).
 void MyWindow::describeRoster()
 {
-    const QString roster = textAllNames->text().trimmed();
-    describe(textInputName, nameList.isEmpty() ? tr("Type a name and press Return. "
-                                                    "Tab to Submit all Names when everyone is in.")
-                                               : roster);
-    describe(buttonRemoveLastName, roster);
+    Announcer::describeRoster(textAllNames, nameList.isEmpty(), textInputName,
+                              buttonRemoveLastName);
 }
 
-// The field refuses keys past twenty characters without a sound or a sign,
-// while a screen reader echoes each of them; the field's description says so
-// until the next name is added.
+// The field refuses keys past twenty characters without a sound or a sign.
 void MyWindow::textInputName_inputRejected()
 {
     if (textInputName->text().size() >= textInputName->maxLength())
-        describe(textInputName, tr("At most 20 characters."));
+        Announcer::describeFullField(textInputName);
 }
 
 void MyWindow::buttonRemoveLastName_clicked()

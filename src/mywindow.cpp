@@ -3,36 +3,35 @@
 
 #include "mywindow.h"
 
+#include "announcer.h"
 #include "appicon.h"
-#include "highdpi.h"
-#include "rosteraccessible.h"
+#include "appsetup.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <mutex>
-
 namespace {
 
 const QRect homeGeometry(10, 50, 300, 200);
 
-QLabel *createLabel(QWidget *parent, const char *objectName, const QString &text,
-                    const QRect &geometry)
+QLabel *setUpLabel(QLabel *label, const char *objectName, const QString &text,
+                   const QRect &geometry)
 {
-    // Named before it has a text: a text change is the first thing a screen
-    // reader may hear of a label, and the roster's accessible interface is
-    // chosen by its name.
-    auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(objectName));
     label->setText(text);
     label->setGeometry(geometry);
     // Names and prompts are shown as typed, never interpreted as markup.
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+QLabel *createLabel(QWidget *parent, const char *objectName, const QString &text,
+                    const QRect &geometry)
+{
+    return setUpLabel(new QLabel(parent), objectName, text, geometry);
 }
 
 QPushButton *createButton(QWidget *parent, const char *objectName, const QString &text,
@@ -48,15 +47,7 @@ QPushButton *createButton(QWidget *parent, const char *objectName, const QString
 
 int window(int argc, char *argv[])
 {
-    enableHighDpiScaling();
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    // Every widget here paints in software. Qt's X11 OpenGL set-up would load
-    // the system's GL driver anyway, which was two thirds of start-up and of
-    // memory. A user's own choice of it still stands.
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
-
+    setUpApplication();
     QApplication app(argc, argv);
     // Names the application as its window is named. The accessibility tree
     // takes the application's name, not its display name; on X11 the name is
@@ -80,10 +71,6 @@ MyWindow::MyWindow()
 
 void MyWindow::initUI()
 {
-    // Once per program, before the first label is made.
-    static std::once_flag rosterAccessible;
-    std::call_once(rosterAccessible,
-                   [] { QAccessible::installFactory(&RosterAccessible::create); });
     setHomeGeometry();
     setWindowTitle(tr("Truth or Dare"));
     nameList.clear();
@@ -95,7 +82,11 @@ void MyWindow::initUI()
     // Creation order is also stacking and focus order.
     textLabel = createLabel(this, "textLabel", tr("Name:"), QRect(40, 20, 50, 30));
 
-    textAllNames = createLabel(this, "textAllNames", tr("Names:"), QRect(40, 130, 250, 100));
+    // Qt makes a label's accessible interface with its first text: the label
+    // is made the roster before then.
+    textAllNames = new QLabel(this);
+    Announcer::setRoster(textAllNames);
+    setUpLabel(textAllNames, "textAllNames", tr("Names:"), QRect(40, 130, 250, 100));
     textAllNames->setWordWrap(true);
     textAllNames->setAlignment(Qt::AlignTop | Qt::AlignLeft);
 
@@ -130,10 +121,7 @@ void MyWindow::initUI()
     buttonExtreme = createButton(this, "buttonExtreme", tr("Extreme"), QRect(75, 120, 150, 30));
     buttonExtreme->setVisible(false);
     connect(buttonExtreme, &QPushButton::clicked, this, &MyWindow::buttonExtreme_clicked);
-    // The screen has no caption of its own; a screen reader is told with the
-    // focus on "Easy" what the three buttons are for.
-    for (QPushButton *level : {buttonEasy, buttonMedium, buttonExtreme})
-        level->setAccessibleDescription(tr("Choose a level, one of three."));
+    Announcer::describeLevels(buttonEasy, buttonMedium, buttonExtreme);
 
     textQuestion = createLabel(this, "textQuestion", QStringLiteral("{vraag}"),
                                QRect(50, 30, 250, 50));
@@ -210,12 +198,8 @@ void MyWindow::ShowTruthDare()
     textName->show();
     textName->setText(name);
     textFitter.fit(textName);
-    // A screen reader reads the focused button, not the label above it. Set
-    // before the focus moves, so that the focus brings it.
-    const QString turn = name.isEmpty() ? tr("Truth or Dare?")
-                                        : tr("%1's turn. Truth or Dare?").arg(name);
-    buttonDare->setAccessibleDescription(turn);
-    buttonTruth->setAccessibleDescription(turn);
+    // Before the focus moves, so that the focus brings it.
+    Announcer::describeTurn(name, buttonDare, buttonTruth);
     buttonDare->setFocus();
     textQuestion->hide();
     buttonDone->hide();
@@ -228,9 +212,7 @@ void MyWindow::HideTruthDare()
     buttonTruth->hide();
     textQuestion->setText(question);
     textFitter.fit(textQuestion);
-    // Player and prompt in one utterance; the colon makes speech pause.
-    buttonDone->setAccessibleDescription(name.isEmpty() ? question
-                                                        : name + QLatin1String(": ") + question);
+    Announcer::describePrompt(name, question, buttonDone);
     textQuestion->show();
     buttonDone->show();
     // Hiding the focused "Dare" or "Truth" found nothing on view to move to.

@@ -3,13 +3,9 @@
 
 #include "rosteraccessible.h"
 
+#include "announcer.h"
+
 #include <QLabel>
-
-namespace {
-
-const char rosterName[] = "textAllNames";
-
-} // namespace
 
 RosterAccessible::RosterAccessible(QLabel *label)
     : QAccessibleWidget(label, QAccessible::Notification)
@@ -23,24 +19,7 @@ QLabel *RosterAccessible::label() const
 
 QString RosterAccessible::text(QAccessible::Text t) const
 {
-    // The text as shown, less the blank after "Names:" while nobody is in.
     if (t == QAccessible::Name)
-        return label()->text().trimmed();
+        return Announcer::rosterText(label());
     return QAccessibleWidget::text(t);
-}
-
-QAccessibleInterface *RosterAccessible::create(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("QLabel") && object
-        && object->objectName() == QLatin1String(rosterName))
-        return new RosterAccessible(static_cast<QLabel *>(object));
-    return nullptr;
-}
-
-void RosterAccessible::announce(QLabel *label)
-{
-    // Told that it shows (it never stopped): the label stays as it is on
-    // screen.
-    QAccessibleEvent event(label, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&event);
 }

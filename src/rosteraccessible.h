@@ -12,19 +12,14 @@ class QLabel;
 // screen reader reads out each time it is told that the notification shows.
 // That is how an added or removed name is confirmed while the focus stays in
 // the field or on "Remove last Name": Qt 6.4 sends a changed name or
-// description without its text, and Orca then says nothing.
+// description without its text, and Orca then says nothing. Announcer gives
+// the roster label this interface and says when it is read.
 class RosterAccessible : public QAccessibleWidget
 {
 public:
     explicit RosterAccessible(QLabel *label);
 
     QString text(QAccessible::Text t) const override;
-
-    // Installed with QAccessible::installFactory; answers for the window's
-    // roster label alone.
-    static QAccessibleInterface *create(const QString &className, QObject *object);
-    // Has a screen reader read the roster out now.
-    static void announce(QLabel *label);
 
 private:
     QLabel *label() const;

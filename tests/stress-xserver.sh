@@ -86,7 +86,7 @@ case "$load" in
         # memory taken and given back.
         # With the flags the build compiles them with.
         flags=$(sed -n 's/^CXX_\(DEFINES\|INCLUDES\|FLAGS\) = //p' \
-            "$build/CMakeFiles/truthordare_core.dir/flags.make" | tr '\n' ' ')
+            "$build/src/CMakeFiles/truthordare_core.dir/flags.make" | tr '\n' ' ')
         for n in 1 2; do
             start_helper bash -c "while :; do for f in '$root'/src/*.cpp; do
                 c++ -std=c++17 $flags -c \"\$f\" -o /dev/null 2>/dev/null || true; done; done"

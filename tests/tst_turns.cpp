@@ -52,9 +52,16 @@ double chiSquareTail(double statistic, int degreesOfFreedom)
     return std::exp(logPrefix) * h;
 }
 
-// Probability of counts at least this far from the expected shares, where the
-// shares are each text's number of entries in the drawn-from list.
-double uniformityPValue(const QHash<QString, int> &observed, const QStringList &drawnFrom)
+// Pearson's statistic of the counts against the expected shares, where the
+// shares are each text's number of entries in the drawn-from list, and the
+// number of texts it is summed over.
+struct ChiSquare
+{
+    double statistic = 0;
+    int cells = 0;
+};
+
+ChiSquare chiSquare(const QHash<QString, int> &observed, const QStringList &drawnFrom)
 {
     QHash<QString, int> weight;
     for (const QString &entry : drawnFrom)
@@ -62,13 +69,32 @@ double uniformityPValue(const QHash<QString, int> &observed, const QStringList &
     int total = 0;
     for (int n : observed)
         total += n;
-    double statistic = 0;
+    ChiSquare result;
+    result.cells = weight.size();
     for (auto it = weight.cbegin(); it != weight.cend(); ++it) {
         const double expected = double(total) * it.value() / drawnFrom.size();
         const double difference = observed.value(it.key()) - expected;
-        statistic += difference * difference / expected;
+        result.statistic += difference * difference / expected;
     }
-    return chiSquareTail(statistic, weight.size() - 1);
+    return result;
+}
+
+// Probability of counts at least this far from the expected shares.
+double uniformityPValue(const QHash<QString, int> &observed, const QStringList &drawnFrom)
+{
+    const ChiSquare test = chiSquare(observed, drawnFrom);
+    return chiSquareTail(test.statistic, test.cells - 1);
+}
+
+// The number of draws of a sample. The sanitized build, some twenty times
+// slower, draws a share of it (TURNS_SAMPLE_DIVISOR): its statistical checks
+// keep the same chance of failing by chance, and the plain build keeps the
+// power of the full sample.
+int sampleSize(int draws)
+{
+    bool given = false;
+    const int divisor = qEnvironmentVariableIntValue("TURNS_SAMPLE_DIVISOR", &given);
+    return given && divisor > 1 ? draws / divisor : draws;
 }
 
 } // namespace
@@ -246,8 +272,11 @@ void TestTurns::everyPromptFits()
     setAppFont(startFontSize);
     startGame({"Anna"}, level);
     if (startFontSize != fontSize) {
-        // Prompts sized at the first font must be sized anew at the second.
-        for (int draw = 0; draw < 300; ++draw) {
+        // Prompts sized at the first font must be sized anew at the second;
+        // a stale size would show on any of them, so a smaller sample of them
+        // serves the sanitized build as well.
+        const int draws = sampleSize(300);
+        for (int draw = 0; draw < draws; ++draw) {
             click(*myWindow, choice);
             click(*myWindow, "buttonDone");
         }
@@ -258,8 +287,15 @@ void TestTurns::everyPromptFits()
     const QFont regular = myWindow->font();
     const QRect space(0, 0, 250, 100000);
     const int flags = Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft;
+    // A text measures the same at the same font each time it is drawn again:
+    // measured once, the checks of every draw are made with it.
+    QHash<QPair<QString, QString>, QRect> measured;
     auto needed = [&](const QFont &font, const QString &text) {
-        return QFontMetrics(font).boundingRect(space, flags, text);
+        const QPair<QString, QString> key(font.key(), text);
+        auto known = measured.constFind(key);
+        if (known == measured.cend())
+            known = measured.insert(key, QFontMetrics(font).boundingRect(space, flags, text));
+        return *known;
     };
 
     // Draw until every entry has been shown; far more draws than needed.
@@ -301,7 +337,9 @@ void TestTurns::drawsAreUniform()
 
     QHash<QString, int> players;
     QHash<QString, int> prompts;
-    for (int turn = 0; turn < 20000; ++turn) {
+    const int turns = sampleSize(20000);
+    qInfo("%d turns", turns);
+    for (int turn = 0; turn < turns; ++turn) {
         click(*myWindow, "buttonTruth");
         ++prompts[promptLabel()->text()];
         click(*myWindow, "buttonDone");
@@ -329,6 +367,12 @@ void TestTurns::consecutiveDrawsAreIndependent_data()
 // Each player is drawn afresh from the whole roster, whoever went before:
 // counted as pairs of one turn's player and the next one's, every pair comes
 // up as often as its two draws' chances multiplied say.
+//
+// The pairs overlap (each turn's player is also the next pair's first), so
+// their statistic is no chi-square on its own: it holds the players' own
+// spread twice. Less the players' statistic it is, with as many degrees of
+// freedom as pairs less players (Good's serial test); the players' spread is
+// checked on its own.
 void TestTurns::consecutiveDrawsAreIndependent()
 {
     QFETCH(QStringList, names);
@@ -340,18 +384,27 @@ void TestTurns::consecutiveDrawsAreIndependent()
             pairsDrawnFrom.append(first + QLatin1Char('>') + second);
     }
     QHash<QString, int> pairs;
+    QHash<QString, int> players;
     QString previous = playerLabel()->text();
-    for (int turn = 0; turn < 5000; ++turn) {
+    const int turns = sampleSize(5000);
+    for (int turn = 0; turn < turns; ++turn) {
         click(*myWindow, "buttonDare");
         click(*myWindow, "buttonDone");
         const QString current = playerLabel()->text();
         ++pairs[previous + QLatin1Char('>') + current];
+        ++players[current];
         previous = current;
     }
 
-    const double p = uniformityPValue(pairs, pairsDrawnFrom);
-    qInfo("p-value of the pairs: %g", p);
-    QVERIFY2(p > 5e-7, qPrintable(QString::number(p)));
+    // Each check fails a fair draw less than once in two million runs.
+    const ChiSquare pairTest = chiSquare(pairs, pairsDrawnFrom);
+    const ChiSquare playerTest = chiSquare(players, names);
+    const double pairP = chiSquareTail(pairTest.statistic - playerTest.statistic,
+                                       pairTest.cells - playerTest.cells);
+    const double playerP = chiSquareTail(playerTest.statistic, playerTest.cells - 1);
+    qInfo("%d turns; p-values: pairs %g, players %g", turns, pairP, playerP);
+    QVERIFY2(pairP > 5e-7, qPrintable(QString::number(pairP)));
+    QVERIFY2(playerP > 5e-7, qPrintable(QString::number(playerP)));
 }
 
 QTEST_MAIN(TestTurns)

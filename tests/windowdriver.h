@@ -99,24 +99,11 @@ inline void enterName(const QWidget &window, const QString &name)
     QTest::keyClick(input, Qt::Key_Return);
 }
 
-// True where the character at i is half of a surrogate pair without its partner.
-inline bool isLoneSurrogate(const QString &text, int i)
-{
-    const QChar c = text.at(i);
-    if (c.isHighSurrogate())
-        return i + 1 == text.size() || !text.at(i + 1).isLowSurrogate();
-    if (c.isLowSurrogate())
-        return i == 0 || !text.at(i - 1).isHighSurrogate();
-    return false;
-}
-
+// True where the text holds half of a surrogate pair without its partner;
+// Qt's own test, not the game's clean-up.
 inline bool hasLoneSurrogate(const QString &text)
 {
-    for (int i = 0; i < text.size(); ++i) {
-        if (isLoneSurrogate(text, i))
-            return true;
-    }
-    return false;
+    return !text.isValidUtf16();
 }
 
 inline void enterNames(const QWidget &window, const QStringList &names)
