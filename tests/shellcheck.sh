@@ -33,8 +33,9 @@ while IFS= read -r -d '' file; do
 done <"$work/files"
 [ "${#scripts[@]}" -gt 0 ] || fail "no shell scripts found in $1"
 
+echo "checking ${#scripts[@]} scripts: ${scripts[*]}"
 if shellcheck --external-sources "${scripts[@]}"; then
-    pass "shellcheck finds nothing in ${#scripts[@]} scripts: ${scripts[*]}"
+    pass "shellcheck finds nothing in the ${#scripts[@]} scripts"
 else
     fail "shellcheck's findings above"
 fi
