@@ -31,6 +31,13 @@ PHASE := sh tools/phase.sh
 # targets may build in the same folder at once.
 alone_in = flock $(1)/.make-lock
 
+.PHONY: run
+
+# The first target, which make alone builds.
+run: packages $(BUILD)/CMakeCache.txt
+	$(call alone_in,$(BUILD)) cmake --build $(BUILD) --parallel $(JOBS) --target truth-or-dare
+	./$(BUILD)/truth-or-dare
+
 # The packages: every target that needs some depends on `packages`, which
 # installs those of all the goals of this make in one go. These are the tasks
 # of tools/packages.txt each goal needs; any other goal needs the game's.
@@ -50,12 +57,6 @@ TASKS := $(sort $(foreach goal,$(or $(MAKECMDGOALS),run),$(or $(tasks_$(goal)),r
 .PHONY: packages
 packages:
 	@$(PHASE) packages sh tools/install-deps.sh $(TASKS)
-
-.PHONY: run
-
-run: packages $(BUILD)/CMakeCache.txt
-	$(call alone_in,$(BUILD)) cmake --build $(BUILD) --parallel $(JOBS) --target truth-or-dare
-	./$(BUILD)/truth-or-dare
 
 .PHONY: test test-phases test-plain test-sanitize test-qt5 test-last qt-windows-start qt-windows-packages
 
