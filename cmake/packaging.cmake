@@ -3,19 +3,12 @@
 #
 # The packages CPack makes of the install (data/): the Debian package on
 # Linux, a zip and an NSIS installer on Windows. Included from the top-level
-# CMakeLists.txt, before data/, which takes the maintainer and the icon from
-# here, and so that CPackConfig.cmake lands at the top of the build folder,
-# where make and tools/build-windows.sh run cpack with it.
-
-# The project has no mail address yet: .invalid says so honestly, and a
-# packager who publishes the package puts a real one here.
-set(TRUTHORDARE_MAINTAINER "Truth or Dare developers <developers@truth-or-dare.invalid>"
-    CACHE STRING "Maintainer of the Debian package and its changelog: Name <address>")
+# CMakeLists.txt once data/ has set up the install, so that CPackConfig.cmake
+# lands at the top of the build folder, where make and tools/build-windows.sh
+# run cpack with it.
 
 set(CPACK_PACKAGE_NAME truth-or-dare)
 if(WIN32)
-    # The icon of the .exe (data/windows) and of the installer.
-    set(windows_icon ${PROJECT_SOURCE_DIR}/data/icons/truth-or-dare.ico)
     set(CPACK_GENERATOR ZIP NSIS)
     set(CPACK_PACKAGE_VENDOR "Truth or Dare developers")
     # Named apart, for the tests: include(CPack) leaves CPACK_PACKAGE_FILE_NAME
@@ -43,8 +36,8 @@ if(WIN32)
     set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
     set(CPACK_NSIS_PACKAGE_NAME "Truth or Dare")
     set(CPACK_NSIS_DISPLAY_NAME "Truth or Dare")
-    set(CPACK_NSIS_MUI_ICON ${windows_icon})
-    set(CPACK_NSIS_MUI_UNIICON ${windows_icon})
+    set(CPACK_NSIS_MUI_ICON ${truthordare_windows_icon})
+    set(CPACK_NSIS_MUI_UNIICON ${truthordare_windows_icon})
     # The icon of the entry in Windows' list of installed programs.
     set(CPACK_NSIS_INSTALLED_ICON_NAME truth-or-dare.exe)
     set(CPACK_NSIS_MUI_FINISHPAGE_RUN truth-or-dare.exe)
