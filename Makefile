@@ -6,13 +6,15 @@
 #             the Qt Test suites also against Qt 5, and the Windows builds'
 #             tests under Wine; then builds the packages again in a fresh
 #             clone and compares them byte for byte
-# make bench  builds and runs the benchmark
+# make bench  builds and runs the benchmark, with the sizes of the Windows
+#             files where make windows has built them
 # make package  builds the Debian package into build/package/
 # make install  builds that package and installs it with apt-get
 # make windows  builds the Windows .exe, zip and installer, 32-bit into
 #               build-windows/ and 64-bit into build-windows64/
-# Each target installs the packages it needs first (see tools/install-deps.sh).
+# Each target installs the packages it needs first (tools/packages.txt).
 # make test ends with a table of its phases and the minutes each took.
+# Every target states what it needs, so make -j keeps the order that matters.
 
 # The Linux builds use Qt 6; build-qt5 runs the Qt Test suites against the
 # Qt 5 that the Windows builds link.
@@ -25,49 +27,82 @@ JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Runs a recipe line as a named phase, timed for make test's closing table.
 PHASE := sh tools/phase.sh
+# Runs a recipe line alone in the build folder $(1): under make -j, several
+# targets may build in the same folder at once.
+alone_in = flock $(1)/.make-lock
 
-.PHONY: run test test-plain test-sanitize test-qt5 deps-run deps-test
+.PHONY: run
 
-run: deps-run $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) --parallel $(JOBS) --target truth-or-dare
+# The first target, which make alone builds.
+run: packages $(BUILD)/CMakeCache.txt
+	$(call alone_in,$(BUILD)) cmake --build $(BUILD) --parallel $(JOBS) --target truth-or-dare
 	./$(BUILD)/truth-or-dare
 
-# The phases are timed into a file beside the build; the first prerequisite
-# starts it afresh.
+# The packages: every target that needs some depends on `packages`, which
+# installs those of all the goals of this make in one go. These are the tasks
+# of tools/packages.txt each goal needs; any other goal needs the game's.
+tasks_test-phases := test windows
+tasks_test-plain := test
+tasks_test-sanitize := test
+tasks_test-qt5 := test
+tasks_test-windows := test windows
+tasks_test-reproducible := test windows
+tasks_test-last := test windows
+tasks_bench := bench
+tasks_package := package
+tasks_install := package
+tasks_windows := windows
+TASKS := $(sort $(foreach goal,$(or $(MAKECMDGOALS),run),$(or $(tasks_$(goal)),run)))
+
+.PHONY: packages
+packages:
+	@$(PHASE) packages sh tools/install-deps.sh $(TASKS)
+
+.PHONY: test test-phases test-plain test-sanitize test-qt5 test-last qt-windows-start qt-windows-packages
+
+# The phases are timed into a file beside the build, started afresh before
+# them and reported after them.
 test: export TRUTHORDARE_PHASE_LOG := $(abspath $(BUILD))/phase-times.txt
-test: test-start qt-windows-start deps-all test-plain test-sanitize test-qt5 test-last
+test:
+	@$(PHASE) --start
+	@$(MAKE) --no-print-directory test-phases
 	@$(PHASE) --report
 
-.PHONY: test-start qt-windows-start deps-all test-last
-test-start:
-	@$(PHASE) --start
+test-phases: test-plain test-sanitize test-qt5 test-last
 
 # Qt for Windows takes longest to build where it is not cached yet: it starts
 # first, in the background, as soon as its own packages are in, and the
 # Windows builds wait for it. The other packages go in beside it.
-qt-windows-start: deps-qt-windows
+ifneq ($(filter test-phases,$(MAKECMDGOALS)),)
+packages: | qt-windows-start
+endif
+
+qt-windows-start: qt-windows-packages
 	sh tools/qt-windows.sh start $(BUILD)
 
-deps-all:
-	@$(PHASE) packages sh tools/install-deps.sh test windows
+qt-windows-packages:
+	@$(PHASE) packages sh tools/install-deps.sh qt-windows
 
-test-plain: deps-test $(BUILD)/CMakeCache.txt
-	$(PHASE) "Linux build, Qt 6" cmake --build $(BUILD) --parallel $(JOBS)
+test-plain: packages $(BUILD)/CMakeCache.txt
+	$(call alone_in,$(BUILD)) $(PHASE) "Linux build, Qt 6" cmake --build $(BUILD) --parallel $(JOBS)
 	$(PHASE) "Linux suites, Qt 6" ctest --test-dir $(BUILD) --output-on-failure
 
-test-sanitize: deps-test $(SANITIZE_BUILD)/CMakeCache.txt
-	$(PHASE) "Linux build, Qt 6 sanitized" cmake --build $(SANITIZE_BUILD) --parallel $(JOBS)
+test-sanitize: packages $(SANITIZE_BUILD)/CMakeCache.txt
+	$(call alone_in,$(SANITIZE_BUILD)) $(PHASE) "Linux build, Qt 6 sanitized" cmake --build $(SANITIZE_BUILD) --parallel $(JOBS)
 	$(PHASE) "Linux suites, Qt 6 sanitized" ctest --test-dir $(SANITIZE_BUILD) --output-on-failure
 
-test-qt5: deps-test $(QT5_BUILD)/CMakeCache.txt
-	$(PHASE) "Linux build, Qt 5" cmake --build $(QT5_BUILD) --parallel $(JOBS)
+test-qt5: packages $(QT5_BUILD)/CMakeCache.txt
+	$(call alone_in,$(QT5_BUILD)) $(PHASE) "Linux build, Qt 5" cmake --build $(QT5_BUILD) --parallel $(JOBS)
 	$(PHASE) "Linux suites, Qt 5" ctest --test-dir $(QT5_BUILD) --output-on-failure --label-regex '^qttest$$'
 
-.PHONY: bench deps-bench
+.PHONY: bench
 
-bench: deps-bench windows $(BUILD)/CMakeCache.txt $(QT5_BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) --parallel $(JOBS) --target truthordare-bench
-	cmake --build $(QT5_BUILD) --parallel $(JOBS) --target truthordare-bench
+# The Windows files are measured where they are built, and not built for it:
+# the benchmark shows those it does not find as not built. With make windows
+# in the same make, it waits for them.
+bench: packages $(BUILD)/CMakeCache.txt $(QT5_BUILD)/CMakeCache.txt | $(filter windows,$(MAKECMDGOALS))
+	$(call alone_in,$(BUILD)) cmake --build $(BUILD) --parallel $(JOBS) --target truthordare-bench
+	$(call alone_in,$(QT5_BUILD)) cmake --build $(QT5_BUILD) --parallel $(JOBS) --target truthordare-bench
 	python3 bench/record.py bench/results.md \
 	    $(BUILD)/bench/truthordare-bench --qt5-build $(QT5_BUILD) \
 	    --windows-exe $(WINDOWS_BUILD)/truth-or-dare.exe \
@@ -75,12 +110,12 @@ bench: deps-bench windows $(BUILD)/CMakeCache.txt $(QT5_BUILD)/CMakeCache.txt
 	    --windows64-exe $(WINDOWS64_BUILD)/truth-or-dare.exe \
 	    --windows64-installer $(WINDOWS64_BUILD)/package/truth-or-dare-*-win64.exe
 
-.PHONY: package install deps-package
+.PHONY: package install
 
 # The package holds the program and the files beside it, nothing the tests
 # need; CPack's own work folder is no download.
-package: deps-package $(BUILD)/CMakeCache.txt
-	$(PHASE) "Debian package" cmake --build $(BUILD) --parallel $(JOBS) --target truth-or-dare gzipped_docs
+package: packages $(BUILD)/CMakeCache.txt
+	$(call alone_in,$(BUILD)) $(PHASE) "Debian package" cmake --build $(BUILD) --parallel $(JOBS) --target truth-or-dare gzipped_docs
 	rm -rf $(BUILD)/package
 	$(PHASE) "Debian package" cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 	rm -rf $(BUILD)/package/_CPack_Packages
@@ -89,17 +124,16 @@ package: deps-package $(BUILD)/CMakeCache.txt
 install: package
 	$(SUDO) apt-get install -y $(abspath $(BUILD))/package/*.deb
 
-.PHONY: windows test-windows test-reproducible deps-windows deps-qt-windows
+.PHONY: windows windows-i686 windows-x86_64 test-windows test-reproducible wine-tests second-clone
 
 # Qt for Windows is built once per machine and target and cached (see
 # tools/build-qt-windows.sh), both targets side by side. So are the two
 # programs: much of each build (CMake's set-up, the link, the installer's
 # compression) keeps only one processor busy.
-windows: deps-windows
+windows: packages
 	sh tools/qt-windows.sh wait $(BUILD)
 	$(MAKE) --no-print-directory -j2 --output-sync=target windows-i686 windows-x86_64
 
-.PHONY: windows-i686 windows-x86_64
 windows-i686:
 	$(PHASE) "Windows build (i686)" sh tools/build-windows.sh i686 $(WINDOWS_BUILD) $(abspath $(BUILD))/tests/realwindow/xwindowtool
 
@@ -109,22 +143,21 @@ windows-x86_64:
 # The Wine tests drive the window with the Linux build's X tool. Where this
 # machine runs no 32-bit programs, the 32-bit Wine tests are skipped; CTest
 # keeps a skipped test's output to itself, so its reason is printed here.
-test-windows: deps-test windows $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) --parallel $(JOBS) --target xwindowtool
+test-windows: packages windows $(BUILD)/CMakeCache.txt
+	$(call alone_in,$(BUILD)) cmake --build $(BUILD) --parallel $(JOBS) --target xwindowtool
 	$(MAKE) --no-print-directory wine-tests
 
 # Built again from a fresh clone elsewhere, the packages must be the same.
-test-reproducible: deps-test package windows
+test-reproducible: packages package windows
 	$(MAKE) --no-print-directory second-clone
 
 # The two above for make test, once all they need is built: the Wine tests
 # spend most of their time waiting for Wine, so the second clone builds
 # beside them.
-test-last: deps-test package windows $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) --parallel $(JOBS) --target xwindowtool
+test-last: packages package windows $(BUILD)/CMakeCache.txt
+	$(call alone_in,$(BUILD)) cmake --build $(BUILD) --parallel $(JOBS) --target xwindowtool
 	$(MAKE) --no-print-directory -j2 --output-sync=target wine-tests second-clone
 
-.PHONY: wine-tests second-clone
 wine-tests:
 	$(PHASE) "Windows tests (i686)" ctest --test-dir $(WINDOWS_BUILD) --output-on-failure
 	@grep -h '^SKIP: ' $(WINDOWS_BUILD)/Testing/Temporary/LastTest.log || true
@@ -134,31 +167,13 @@ wine-tests:
 second-clone:
 	$(PHASE) "second clone: packages built again, compared" bash tests/reproducible.sh
 
-deps-windows:
-	@$(PHASE) packages sh tools/install-deps.sh windows
-
-deps-qt-windows:
-	@$(PHASE) packages sh tools/install-deps.sh qt-windows
-
-deps-run:
-	@$(PHASE) packages sh tools/install-deps.sh run
-
-deps-test:
-	@$(PHASE) packages sh tools/install-deps.sh test
-
-deps-package:
-	@$(PHASE) packages sh tools/install-deps.sh package
-
-deps-bench:
-	@$(PHASE) packages sh tools/install-deps.sh bench
-
-$(BUILD)/CMakeCache.txt: | deps-run
+$(BUILD)/CMakeCache.txt: | packages
 	$(PHASE) "Linux build, Qt 6" cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTRUTHORDARE_QT=6
 
-$(SANITIZE_BUILD)/CMakeCache.txt: | deps-run
+$(SANITIZE_BUILD)/CMakeCache.txt: | packages
 	$(PHASE) "Linux build, Qt 6 sanitized" cmake -S . -B $(SANITIZE_BUILD) \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUTHORDARE_SANITIZE=ON -DTRUTHORDARE_QT=6
 
-# Qt 5 is installed by the test and bench dependencies.
-$(QT5_BUILD)/CMakeCache.txt:
+# Qt 5 comes with the test and bench packages.
+$(QT5_BUILD)/CMakeCache.txt: | packages
 	$(PHASE) "Linux build, Qt 5" cmake -S . -B $(QT5_BUILD) -DCMAKE_BUILD_TYPE=Release -DTRUTHORDARE_QT=5

@@ -3,6 +3,7 @@
 #
 # Sourced by the shell tests: a temporary $work, removed on the way out, and
 # their PASS and FAIL lines, with the passes counted in $passed.
+# shellcheck shell=bash
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/${check_name:-check}.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -51,9 +51,11 @@ build_clone "$second"
 differences=0
 for pattern in "${files[@]}"; do
     # The pattern names one file in each tree.
-    a=$(cd "$first" && compgen -G "$pattern" || true)
-    b=$(cd "$second" && compgen -G "$pattern" || true)
-    [ -n "$a" ] && [ "$(wc -l <<<"$a")" -eq 1 ] || fail "not one file $pattern in $first"
+    a=$(cd "$first" && { compgen -G "$pattern" || true; })
+    b=$(cd "$second" && { compgen -G "$pattern" || true; })
+    if [ -z "$a" ] || [ "$(wc -l <<<"$a")" -ne 1 ]; then
+        fail "not one file $pattern in $first"
+    fi
     [ "$a" = "$b" ] || fail "$pattern: $a here, but $b in the clone"
     sum_a=$(sha256sum <"$first/$a" | cut -d' ' -f1)
     sum_b=$(sha256sum <"$second/$b" | cut -d' ' -f1)

@@ -58,8 +58,10 @@ wants() { [[ ",$only," == *",$1,"* ]]; }
 
 program=$build/truth-or-dare
 tool=$build/tests/realwindow/xwindowtool
-[ -x "$program" ] && [ -x "$tool" ] ||
-    { echo "build $build first (truth-or-dare and xwindowtool)" >&2; exit 2; }
+if ! [ -x "$program" ] || ! [ -x "$tool" ]; then
+    echo "build $build first (truth-or-dare and xwindowtool)" >&2
+    exit 2
+fi
 
 helpers=()
 stop_helpers() {
@@ -87,12 +89,12 @@ case "$load" in
         # With the flags the build compiles them with.
         flags=$(sed -n 's/^CXX_\(DEFINES\|INCLUDES\|FLAGS\) = //p' \
             "$build/src/CMakeFiles/truthordare_core.dir/flags.make" | tr '\n' ' ')
-        for n in 1 2; do
+        for _ in 1 2; do
             start_helper bash -c "while :; do for f in '$root'/src/*.cpp; do
                 c++ -std=c++17 $flags -c \"\$f\" -o /dev/null 2>/dev/null || true; done; done"
         done ;;
     busy)
-        for n in 1 2; do start_helper bash -c 'while :; do :; done'; done ;;
+        for _ in 1 2; do start_helper bash -c 'while :; do :; done'; done ;;
     none) ;;
     *) echo "--load compile, busy or none" >&2; exit 2 ;;
 esac
@@ -100,6 +102,7 @@ esac
 # Connects to and leaves every X server of these tests (told apart from
 # others' by their working folder, which is this run's) many times a second.
 if $churn; then
+    # shellcheck disable=SC2016 # the helper's own shell expands these
     start_helper bash -c '
         while :; do
             for process in /proc/[0-9]*; do

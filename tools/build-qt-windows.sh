@@ -31,7 +31,7 @@ cross=$arch-w64-mingw32
 tools_dir=$(cd "$(dirname "$0")" && pwd)
 source_package=qtbase-opensource-src
 qt_version=$(dpkg-query -W -f='${Version}' qtbase5-dev)
-toolchain=$($cross-g++-posix --version | head -n 1)
+toolchain=$("$cross-g++-posix" --version | head -n 1)
 host_tools=/usr/lib/qt5/bin
 # Debian's host tools stand in for the ones this Qt would build, so they must
 # be of the very same Qt: the same package version, and each tool says so.

@@ -6,13 +6,14 @@
 # BUILD_DIR/package its zip, its installer, their bill of materials (an SPDX
 # document) and their SHA256SUMS. Qt for
 # Windows comes from tools/build-qt-windows.sh; a different Qt starts the
-# build folder afresh.
-#   tools/build-windows.sh i686|x86_64 BUILD_DIR XWINDOWTOOL
+# build folder afresh. With the xwindowtool of a Linux build (make windows
+# gives it), the build's tests include those that play the game under Wine.
+#   tools/build-windows.sh i686|x86_64 BUILD_DIR [XWINDOWTOOL]
 set -eu
 
 arch=$1
 build=$2
-xwindowtool=$3
+xwindowtool=${3:-}
 jobs=$(nproc)
 
 # make builds both Qts first (tools/qt-windows.sh); this is for a call alone.
