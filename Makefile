@@ -65,9 +65,14 @@ packages:
 test: export TRUTHORDARE_PHASE_LOG := $(abspath $(BUILD))/phase-times.txt
 test:
 	@$(PHASE) --start
-	@$(MAKE) --no-print-directory test-phases
+	@$(MAKE) --no-print-directory -j$(TEST_PHASES) --output-sync=target test-phases
 	@$(PHASE) --report
 
+# The phases run side by side, each printing its output whole when it ends:
+# much of each keeps one processor busy at most (a suite runs one test at a
+# time, and the window, screen-reader and Wine tests mostly wait), so four at
+# once keep both cores busy where one after another left one idle.
+TEST_PHASES ?= 4
 test-phases: test-plain test-sanitize test-qt5 test-last
 
 # Qt for Windows takes longest to build where it is not cached yet: it starts
@@ -170,9 +175,11 @@ second-clone:
 $(BUILD)/CMakeCache.txt: | packages
 	$(PHASE) "Linux build, Qt 6" cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTRUTHORDARE_QT=6
 
+# The instrumented build runs the tests; the benchmark measures the plain one.
 $(SANITIZE_BUILD)/CMakeCache.txt: | packages
 	$(PHASE) "Linux build, Qt 6 sanitized" cmake -S . -B $(SANITIZE_BUILD) \
-	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUTHORDARE_SANITIZE=ON -DTRUTHORDARE_QT=6
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUTHORDARE_SANITIZE=ON -DTRUTHORDARE_QT=6 \
+	    -DTRUTHORDARE_BENCH=OFF
 
 # Qt 5 comes with the test and bench packages.
 $(QT5_BUILD)/CMakeCache.txt: | packages
