@@ -1,6 +1,8 @@
 #!/bin/bash
 # SPDX-FileCopyrightText: 2026 Truth or Dare developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+# session.sh and screens.sh set work, window and the sizes used here.
+# shellcheck disable=SC2154
 #
 # Sourced after session.sh and screens.sh: whole games played with real X
 # input, each step checked by what changed on screen.
@@ -81,9 +83,9 @@ play_game() {
 # on the name-entry screen of a game just started (start_game) and ends with
 # the window closed; the screens are kept in $work as keys-*.png, the prompt
 # screens as keys-prompt-TURN.png.
-#   play_game_by_keyboard [TURNS]    (default 4)
+#   play_game_by_keyboard TURNS
 play_game_by_keyboard() {
-    local turns=${1:-4} what text keys screen area least emptied
+    local turns=$1 what text keys screen area least emptied
     local step=0 prompts=0 shot previous=keys-start choice="" key_list x y w h least_pixels
 
     # The keyboard to the window, as a window manager gives it to a new one.
@@ -117,8 +119,10 @@ play_game_by_keyboard() {
             [ "$least" != text ] || least_pixels=$text_pixels
             eventually differs_from "$least_pixels" "$previous" "$shot" "$x" "$y" "$w" "$h" ||
                 fail "keys: $what: nothing changed at $area"
+            # Emptied but for the blinking cursor, which may be on in one
+            # shot and off in the other: a 16 pt one changes about 25 pixels.
             if [ "$emptied" = emptied ]; then
-                [ "$(changed_pixels keys-start "$shot" 80 20 170 30)" -le "$cursor_pixels" ] ||
+                [ "$(changed_pixels keys-start "$shot" 80 20 170 30)" -le $((2 * cursor_pixels)) ] ||
                     fail "keys: $what: the field was not emptied"
             fi
             pass "keys: $what: the window changed at $area$([ "$emptied" = - ] || echo ", the field emptied")"

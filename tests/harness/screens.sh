@@ -1,6 +1,9 @@
 #!/bin/bash
 # SPDX-FileCopyrightText: 2026 Truth or Dare developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+# session.sh sets work and the sourcing script tool; games.sh and the tests
+# read the sizes set here.
+# shellcheck disable=SC2154,SC2034
 #
 # Sourced after session.sh by the tests that look at the game's X window: the
 # window found by its title, screenshots through xwindowtool, and what each
@@ -56,7 +59,7 @@ expect_geometry() {
 # off it so that no hover highlight ends up in the next screenshot.
 click() {
     local x y w h
-    read -r x y w h <<<"$(geometry)"
+    read -r x y _ _ <<<"$(geometry)"
     xdotool mousemove --sync $((x + $1)) $((y + $2)) click 1
     xdotool mousemove --sync 1000 760
 }
@@ -177,10 +180,9 @@ start_game() {
 
 # The title bar and task bar show the program's own icon: _NET_WM_ICON holds
 # WIDTH, HEIGHT and WIDTH x HEIGHT ARGB pixels per size.
-#   check_window_icon [SIZE...]    (default: 16 32 48)
+#   check_window_icon SIZE...
 check_window_icon() {
     local sizes=("$@")
-    [ "${#sizes[@]}" -gt 0 ] || sizes=(16 32 48)
     icon_sizes=$(xprop -id "$window" -notype 32c _NET_WM_ICON | awk -F' = ' '
         NF == 2 {
             n = split($2, v, ", ")

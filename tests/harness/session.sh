@@ -9,7 +9,7 @@
 #
 #   start_session              private runtime folder, no session bus, Xvfb
 #   start_session_bus          a private session bus (after start_session)
-#   start_accessibility_bus [--no-display]
+#   start_accessibility_bus on-display|no-display
 #                              at-spi-bus-launcher and its bus ($a11y_bus)
 #   start_registry             at-spi2-registryd on that bus, started here
 #   wait_for_registry          until at-spi2-registryd holds its name there
@@ -186,14 +186,18 @@ start_session_bus() {
 
 # at-spi-bus-launcher, started here (not on demand) and waited for: it holds
 # org.a11y.Bus on the session bus and tells the accessibility bus's address,
-# in $a11y_bus. On a display it also puts the address on the X root window;
-# with --no-display it knows none, as on a desktop that finds the bus on the
-# session bus only.
+# in $a11y_bus. On the display it also puts the address on the X root
+# window; with no display it knows none, as on a desktop that finds the bus
+# on the session bus only.
 start_accessibility_bus() {
     [ -n "$session_bus_pid" ] ||
         harness_fail "session bus" "start_accessibility_bus without start_session_bus"
     local unset_display=()
-    [ "${1:-}" != --no-display ] || unset_display=(-u DISPLAY)
+    case "$1" in
+        on-display) ;;
+        no-display) unset_display=(-u DISPLAY) ;;
+        *) harness_fail "accessibility bus launcher" "start_accessibility_bus $1: on-display or no-display" ;;
+    esac
     env "${unset_display[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately \
         >"$work/bus-launcher.log" 2>&1 &
     launcher_pid=$!

@@ -16,8 +16,14 @@ tool=$(realpath "$2")
 desktop_entry=$(realpath "$3")
 screenshots=${4:-}
 
-# shellcheck source=tests/realwindow/xsession.sh
-source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
+session_name=realwindow
+harness=$(dirname "${BASH_SOURCE[0]}")/../harness
+# shellcheck source=tests/harness/session.sh
+source "$harness/session.sh"
+# shellcheck source=tests/harness/screens.sh
+source "$harness/screens.sh"
+# shellcheck source=tests/harness/games.sh
+source "$harness/games.sh"
 
 # Settings for the desktop's font, when one is set.
 desktop_font=()
@@ -32,7 +38,7 @@ start_session
 # --- A whole game -----------------------------------------------------------
 
 start_game
-check_window_icon
+check_window_icon 16 32 48
 # The desktop matches the window to its menu entry by StartupWMClass.
 startup_wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
 wm_class=$(xprop -id "$window" -notype WM_CLASS)

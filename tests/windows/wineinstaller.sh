@@ -18,8 +18,10 @@ state=$3
 
 session_name=wineinstaller
 here=$(dirname "${BASH_SOURCE[0]}")
-# shellcheck source=tests/realwindow/xsession.sh
-source "$here/../realwindow/xsession.sh"
+# shellcheck source=tests/harness/session.sh
+source "$here/../harness/session.sh"
+# shellcheck source=tests/harness/screens.sh
+source "$here/../harness/screens.sh"
 # shellcheck source=tests/windows/wine.sh
 source "$here/wine.sh"
 

@@ -20,8 +20,12 @@ qt_prefix=$4
 
 session_name=wineplugins
 here=$(dirname "${BASH_SOURCE[0]}")
-# shellcheck source=tests/realwindow/xsession.sh
-source "$here/../realwindow/xsession.sh"
+# shellcheck source=tests/harness/session.sh
+source "$here/../harness/session.sh"
+# shellcheck source=tests/harness/screens.sh
+source "$here/../harness/screens.sh"
+# shellcheck source=tests/harness/games.sh
+source "$here/../harness/games.sh"
 # shellcheck source=tests/windows/wine.sh
 source "$here/wine.sh"
 
