@@ -12,9 +12,10 @@
 #                          (repeatable; skipped where it has no .exe)
 #     --screenreader N     screen-reader starts, both orders taking turns
 #                          (default 20)
-#     --runs N             runs of each other test (default 3)
-#     --only LIST          comma-separated: screenreader, realwindow, wine,
-#                          bench (default: all)
+#     --runs N             runs of each other test (default 3); an Orca run
+#                          is one session on each kind of desktop
+#     --only LIST          comma-separated: screenreader, realwindow, orca,
+#                          wine, bench (default: all)
 #     --load KIND          what else keeps the cores busy meanwhile:
 #                          compile (two compile loops, the default), busy
 #                          (two busy loops) or none
@@ -25,7 +26,7 @@
 #                          new folder under /tmp)
 #
 # A failure is put down to the harness (X server, session bus, accessibility
-# bus launcher, registry) where the test said so ("HARNESS FAILURE (WHAT)")
+# bus launcher, registry, Orca, Wine) where the test said so ("HARNESS FAILURE (WHAT)")
 # or its output carries that part's signature; anything else is the game's.
 # Ends with status 1 if any run failed.
 set -euo pipefail
@@ -35,7 +36,7 @@ build=$root/build
 windows_builds=()
 screenreader_starts=20
 runs=3
-only=screenreader,realwindow,wine,bench
+only=screenreader,realwindow,orca,wine,bench
 load=compile
 churn=false
 keep=""
@@ -58,8 +59,10 @@ wants() { [[ ",$only," == *",$1,"* ]]; }
 
 program=$build/truth-or-dare
 tool=$build/tests/realwindow/xwindowtool
-[ -x "$program" ] && [ -x "$tool" ] ||
-    { echo "build $build first (truth-or-dare and xwindowtool)" >&2; exit 2; }
+if [ ! -x "$program" ] || [ ! -x "$tool" ]; then
+    echo "build $build first (truth-or-dare and xwindowtool)" >&2
+    exit 2
+fi
 
 helpers=()
 stop_helpers() {
@@ -87,12 +90,12 @@ case "$load" in
         # With the flags the build compiles them with.
         flags=$(sed -n 's/^CXX_\(DEFINES\|INCLUDES\|FLAGS\) = //p' \
             "$build/CMakeFiles/truthordare_core.dir/flags.make" | tr '\n' ' ')
-        for n in 1 2; do
+        for _ in 1 2; do
             start_helper bash -c "while :; do for f in '$root'/src/*.cpp; do
                 c++ -std=c++17 $flags -c \"\$f\" -o /dev/null 2>/dev/null || true; done; done"
         done ;;
     busy)
-        for n in 1 2; do start_helper bash -c 'while :; do :; done'; done ;;
+        for _ in 1 2; do start_helper bash -c 'while :; do :; done'; done ;;
     none) ;;
     *) echo "--load compile, busy or none" >&2; exit 2 ;;
 esac
@@ -100,16 +103,7 @@ esac
 # Connects to and leaves every X server of these tests (told apart from
 # others' by their working folder, which is this run's) many times a second.
 if $churn; then
-    start_helper bash -c '
-        while :; do
-            for process in /proc/[0-9]*; do
-                read -r comm <"$process/comm" 2>/dev/null && [ "$comm" = Xvfb ] || continue
-                [ "$(readlink "$process/cwd")" = "'"$keep"'/cwd" ] || continue
-                display=$(tr "\0" "\n" <"$process/cmdline" | grep -m 1 "^:") || continue
-                xprop -display "$display" -root _NET_SUPPORTED >/dev/null 2>&1
-            done
-            sleep 0.02
-        done'
+    start_helper python3 "$root/tests/harness/churn.py" "$keep/cwd"
 fi
 mkdir -p "$keep/cwd"
 cd "$keep/cwd"
@@ -130,7 +124,7 @@ classify() {
         echo "registry"
     elif grep -q 'at-spi-bus-launcher\|accessibility bus' "$log.failed"; then
         echo "accessibility bus launcher"
-    elif grep -q 'dbus-run-session\|session bus' "$log.failed"; then
+    elif grep -q 'dbus-daemon\|session bus' "$log.failed"; then
         echo "session bus"
     else
         echo "game"
@@ -197,6 +191,11 @@ for _ in $(seq 1 "$runs"); do
     if wants realwindow; then
         run realwindow bash "$here/realwindow/realwindow.sh" "$program" "$tool" \
             "$root/data/nl.truthordare.TruthOrDare.desktop"
+    fi
+    if wants orca; then
+        for desktop in root-window session-bus; do
+            run "orca_$desktop" bash "$here/realwindow/orca.sh" "$program" "$tool" "$desktop" 1
+        done
     fi
     if wants wine; then
         for windows in "${windows_builds[@]}"; do
