@@ -12,7 +12,7 @@ build=$(realpath "$1")
 app_id=$2
 qt=$3
 
-# shellcheck source=build-package.sh
+# shellcheck source=tests/realwindow/build-package.sh
 source "$(dirname "$0")/build-package.sh"
 build_package "$build"
 
@@ -115,7 +115,7 @@ dpkg-deb -x "$deb" "$work/root"
 python3 "$(dirname "$0")/../spdx-check.py" "$spdx" --package "$deb" --contents "$work/root" ||
     fail "the bill of materials does not hold"
 grep -q '"fileName": "./usr/games/truth-or-dare"' "$spdx" || fail "the bill of materials lacks the program"
-tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g' | sed '/^$/d' | sort -u >"$work/depends"
+tr '|' ',' <<<"$depends" | tr ',' '\n' | sed 's/(.*//; s/[[:space:]]//g' | sed '/^$/d' | sort -u >"$work/depends"
 python3 -c '
 import json, sys
 doc = json.load(open(sys.argv[1]))
@@ -123,8 +123,9 @@ names = {p["SPDXID"]: p["name"] for p in doc["packages"]}
 for r in doc["relationships"]:
     if r["relationshipType"] == "DEPENDS_ON":
         print(names[r["relatedSpdxElement"]])' "$spdx" | sort -u >"$work/listed"
-[ -s "$work/depends" ] && cmp -s "$work/depends" "$work/listed" ||
+if [ ! -s "$work/depends" ] || ! cmp -s "$work/depends" "$work/listed"; then
     fail "the bill of materials lists $(paste -sd ' ' "$work/listed") as dependencies; Depends names $(paste -sd ' ' "$work/depends")"
+fi
 pass "the bill of materials lists the Depends: $(paste -sd ' ' "$work/listed")"
 mkdir "$work/again"
 python3 "$(dirname "$0")/../../tools/spdx.py" deb "$deb" "$work/again" >/dev/null
