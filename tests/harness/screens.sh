@@ -38,12 +38,7 @@ start_program() {
 
 # "X Y WIDTH HEIGHT" of the window, in device pixels, as the X server has it.
 geometry() {
-    xwininfo -id "$window" | awk '
-        /Absolute upper-left X:/ { x = $NF }
-        /Absolute upper-left Y:/ { y = $NF }
-        /Width:/ { w = $NF }
-        /Height:/ { h = $NF }
-        END { print x, y, w, h }'
+    "$tool" geometry "$window"
 }
 
 has_geometry() {
@@ -182,21 +177,15 @@ start_game() {
 # WIDTH, HEIGHT and WIDTH x HEIGHT ARGB pixels per size.
 #   check_window_icon SIZE...
 check_window_icon() {
-    local sizes=("$@")
-    icon_sizes=$(xprop -id "$window" -notype 32c _NET_WM_ICON | awk -F' = ' '
-        NF == 2 {
-            n = split($2, v, ", ")
-            for (i = 1; i + 1 <= n; i += 2 + v[i] * v[i + 1]) {
-                opaque = 0
-                for (j = i + 2; j < i + 2 + v[i] * v[i + 1]; j++)
-                    opaque += v[j] >= 4278190080 # alpha 255
-                printf "%s%dx%d:%d", (i > 1 ? " " : ""), v[i], v[i + 1], opaque
-            }
-        }')
-    for size in "${sizes[@]}"; do
-        opaque=$(tr ' ' '\n' <<<"$icon_sizes" | awk -F: -v size="${size}x$size" '$1 == size { print $2 }')
+    local size entry opaque
+    icon_sizes=$("$tool" icons "$window") || fail "window icon: could not read _NET_WM_ICON"
+    for size in "$@"; do
+        opaque=0
+        for entry in $icon_sizes; do
+            [ "${entry%%:*}" != "${size}x$size" ] || opaque=${entry#*:}
+        done
         # The bubble covers about half of the square.
-        [ "${opaque:-0}" -gt $((size * size / 3)) ] ||
+        [ "$opaque" -gt $((size * size / 3)) ] ||
             fail "window icon: no drawn ${size}x$size icon in _NET_WM_ICON (${icon_sizes:-none})"
     done
     pass "window icon: _NET_WM_ICON holds $icon_sizes (size:opaque pixels)"
