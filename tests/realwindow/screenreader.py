@@ -110,11 +110,11 @@ def expect_offered(app, text, what):
     """Until the control with the focus offers the text (text() gives it, as
     descriptions follow the game in their own time)."""
     def check():
-        control = focused(app)
-        return control if control and offers(control, text()) else None
-    control = eventually(check, lambda: f"{what}: \"{focused(app)['name']}\" does not offer "
-                                        f"\"{text()}\" ({focused(app)})")
-    ok(f"{what}: \"{control['name']}\" offers \"{text()}\"")
+        control, expected = focused(app), text()
+        return (control, expected) if control and offers(control, expected) else None
+    control, expected = eventually(check, lambda: f"{what}: the focused control does not offer "
+                                                  f"\"{text()}\" ({focused(app)})")
+    ok(f"{what}: \"{control['name']}\" offers \"{expected}\"")
 
 
 def field_text(app):
