@@ -129,30 +129,28 @@ def game(turns=4):
 
 
 def pixel_plan(turns):
-    """What the pixel checks look at, step by step."""
-    focus = None
-    for step in game(turns):
-        area, least, emptied = "-", "-", ""
+    """What the pixel checks look at, step by step after the start."""
+    steps = game(turns)
+    for before, step in zip(steps, steps[1:]):
+        area, least, emptied = None, "-", "-"
         if step.screen != "-":
-            pass  # the screen's own areas tell it
+            pass  # told by what the screen fills and leaves empty (screens.sh)
         elif step.roster:
             area, least = ROSTER_AREA, "cursor"
-            emptied = "emptied" if step.kind == "field" else ""
-        elif step.focus != focus:
+            if step.kind == "field":
+                emptied = "emptied"
+        elif step.focus != before.focus:
             # Both controls, the one the focus leaves and the one it comes to.
-            (x1, y1, w1, h1), (x2, y2, w2, h2) = AREAS[focus], AREAS[step.focus]
+            (x1, y1, w1, h1), (x2, y2, w2, h2) = AREAS[before.focus], AREAS[step.focus]
             left, top = min(x1, x2), min(y1, y2)
             area = (left, top, max(x1 + w1, x2 + w2) - left, max(y1 + h1, y2 + h2) - top)
             least = "cursor"
-        elif step.text or step.keys:
+        else:
             # The field's text typed or taken away: a name's letters, or two.
             area = AREAS[FIELD]
             least = "text" if len(step.text) >= 4 else "cursor"
-        if step.what != "start":
-            print("\t".join([step.what, step.text or "-", " ".join(step.keys) or "-", step.screen,
-                             " ".join(map(str, area)) if area != "-" else "-", least,
-                             emptied or "-"]))
-        focus = step.focus
+        print("\t".join([step.what, step.text or "-", " ".join(step.keys) or "-", step.screen,
+                         " ".join(map(str, area)) if area else "-", least, emptied]))
 
 
 # --- What the reader checks share ---------------------------------------------
