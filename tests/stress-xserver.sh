@@ -40,6 +40,19 @@ only=screenreader,realwindow,orca,wine,bench
 load=compile
 churn=false
 keep=""
+# The comment above, from its second paragraph on.
+usage() {
+    local line
+    while IFS= read -r line; do
+        case "$line" in
+            set\ -e*) break ;;
+            \#!* | *SPDX-*) ;;
+            *) line=${line#\#}; echo "${line# }" ;;
+        esac
+    done <"${BASH_SOURCE[0]}" >&2
+    exit 2
+}
+
 while [ $# -gt 0 ]; do
     case "$1" in
         --build) build=$(realpath "$2"); shift 2 ;;
@@ -50,7 +63,7 @@ while [ $# -gt 0 ]; do
         --load) load=$2; shift 2 ;;
         --churn) churn=true; shift ;;
         --keep) keep=$2; shift 2 ;;
-        *) sed -n '5,/^set -e/p' "${BASH_SOURCE[0]}" | sed '$d; s/^# \{0,1\}//' >&2; exit 2 ;;
+        *) usage ;;
     esac
 done
 [ -n "$keep" ] || keep=$(mktemp -d "${TMPDIR:-/tmp}/stress-xserver.XXXXXX")
@@ -88,8 +101,12 @@ case "$load" in
         # next door compiles: processes started and ended all the time,
         # memory taken and given back.
         # With the flags the build compiles them with.
-        flags=$(sed -n 's/^CXX_\(DEFINES\|INCLUDES\|FLAGS\) = //p' \
-            "$build/CMakeFiles/truthordare_core.dir/flags.make" | tr '\n' ' ')
+        flags=""
+        while IFS= read -r line; do
+            case "$line" in
+                CXX_DEFINES\ =* | CXX_INCLUDES\ =* | CXX_FLAGS\ =*) flags+="${line#* = } " ;;
+            esac
+        done <"$build/CMakeFiles/truthordare_core.dir/flags.make"
         for _ in 1 2; do
             start_helper bash -c "while :; do for f in '$root'/src/*.cpp; do
                 c++ -std=c++17 $flags -c \"\$f\" -o /dev/null 2>/dev/null || true; done; done"
@@ -112,13 +129,17 @@ cd "$keep/cwd"
 # what the test said, or else the signature of the part that failed.
 classify() {
     local log=$1 what
-    what=$(sed -n 's/.*HARNESS FAILURE (\([^)]*\)).*/\1/p' "$log" | head -n 1)
+    what=$(grep -m 1 -o 'HARNESS FAILURE ([^)]*)' "$log") || true
     if [ -n "$what" ]; then
-        echo "$what"
+        what=${what#HARNESS FAILURE (}
+        echo "${what%)}"
         return
     fi
     grep -v '^PASS: ' "$log" >"$log.failed"
-    if grep -q 'could not connect to display\|no free X display\|Cannot open display\|No connection to Xvfb\|No Xvfb' "$log.failed"; then
+    # The harness's clean-up says so when it found everything up.
+    if grep -q 'the program failed; X server and buses were up' "$log.failed"; then
+        echo "game"
+    elif grep -q 'could not connect to display\|no free X display\|Cannot open display\|No connection to Xvfb\|No Xvfb' "$log.failed"; then
         echo "X server"
     elif grep -q 'at-spi2-registryd\|registry never\|Cannot open default display' "$log.failed"; then
         echo "registry"
