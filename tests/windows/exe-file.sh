@@ -46,8 +46,10 @@ pass "installer: $file_type"
 system_dlls="advapi32 comctl32 comdlg32 dwmapi gdi32 imm32 kernel32 msvcrt netapi32
              ole32 oleaut32 shell32 shlwapi user32 userenv uxtheme version winmm
              ws2_32 wtsapi32"
-imports=$(sed -n 's/^[[:space:]]*DLL Name: \(.*\)\.[dD][lL][lL]$/\1/p' "$work/headers" |
-          tr '[:upper:]' '[:lower:]' | sort -u)
+imports=$(while IFS= read -r line; do
+              [[ "$line" =~ ^[[:space:]]*DLL\ Name:\ (.*)\.[dD][lL][lL]$ ]] &&
+                  echo "${BASH_REMATCH[1],,}"
+          done <"$work/headers" | sort -u)
 [ -n "$imports" ] || fail "no import table found"
 for dll in $imports; do
     grep -qw "$dll" <<<"$system_dlls" || fail "imports $dll.dll, which Windows does not bring"
