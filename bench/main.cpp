@@ -192,7 +192,7 @@ bool measureStartup(const Options &options, StartupFigures &figures)
 {
     XvfbServer server;
     if (!server.isRunning()) {
-        std::cerr << "No Xvfb could be started on :90 to :199.\n";
+        std::cerr << "No Xvfb could be started.\n";
         return false;
     }
     LaunchProbe probe(server.displayName());

@@ -8,8 +8,9 @@
 
 #include <sys/types.h>
 
-// A private Xvfb on the first free display from :90 up. It is stopped and
-// reaped when the object goes, and dies with this process if that ends first.
+// A private Xvfb on a display it picks itself, one nobody holds. It is
+// stopped and reaped when the object goes, and dies with this process if that
+// ends first.
 class XvfbServer
 {
 public:
@@ -23,7 +24,7 @@ public:
     std::string displayName() const;
 
 private:
-    bool start(int number);
+    bool start();
     void stop();
 
     pid_t pid = -1;

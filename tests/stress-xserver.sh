@@ -12,9 +12,10 @@
 #                          (repeatable; skipped where it has no .exe)
 #     --screenreader N     screen-reader starts, both orders taking turns
 #                          (default 20)
-#     --runs N             runs of each other test (default 3)
-#     --only LIST          comma-separated: screenreader, realwindow, wine,
-#                          bench (default: all)
+#     --runs N             runs of each other test (default 3); an Orca run
+#                          is one session on each kind of desktop
+#     --only LIST          comma-separated: screenreader, realwindow, orca,
+#                          wine, bench (default: all)
 #     --load KIND          what else keeps the cores busy meanwhile:
 #                          compile (two compile loops, the default), busy
 #                          (two busy loops) or none
@@ -25,7 +26,7 @@
 #                          new folder under /tmp)
 #
 # A failure is put down to the harness (X server, session bus, accessibility
-# bus launcher, registry) where the test said so ("HARNESS FAILURE (WHAT)")
+# bus launcher, registry, Orca, Wine) where the test said so ("HARNESS FAILURE (WHAT)")
 # or its output carries that part's signature; anything else is the game's.
 # Ends with status 1 if any run failed.
 set -euo pipefail
@@ -35,10 +36,23 @@ build=$root/build
 windows_builds=()
 screenreader_starts=20
 runs=3
-only=screenreader,realwindow,wine,bench
+only=screenreader,realwindow,orca,wine,bench
 load=compile
 churn=false
 keep=""
+# The comment above, from its second paragraph on.
+usage() {
+    local line
+    while IFS= read -r line; do
+        case "$line" in
+            set\ -e*) break ;;
+            \#!* | *SPDX-*) ;;
+            *) line=${line#\#}; echo "${line# }" ;;
+        esac
+    done <"${BASH_SOURCE[0]}" >&2
+    exit 2
+}
+
 while [ $# -gt 0 ]; do
     case "$1" in
         --build) build=$(realpath "$2"); shift 2 ;;
@@ -49,7 +63,7 @@ while [ $# -gt 0 ]; do
         --load) load=$2; shift 2 ;;
         --churn) churn=true; shift ;;
         --keep) keep=$2; shift 2 ;;
-        *) sed -n '5,/^set -e/p' "${BASH_SOURCE[0]}" | sed '$d; s/^# \{0,1\}//' >&2; exit 2 ;;
+        *) usage ;;
     esac
 done
 [ -n "$keep" ] || keep=$(mktemp -d "${TMPDIR:-/tmp}/stress-xserver.XXXXXX")
@@ -58,7 +72,7 @@ wants() { [[ ",$only," == *",$1,"* ]]; }
 
 program=$build/truth-or-dare
 tool=$build/tests/realwindow/xwindowtool
-if ! [ -x "$program" ] || ! [ -x "$tool" ]; then
+if [ ! -x "$program" ] || [ ! -x "$tool" ]; then
     echo "build $build first (truth-or-dare and xwindowtool)" >&2
     exit 2
 fi
@@ -87,8 +101,12 @@ case "$load" in
         # next door compiles: processes started and ended all the time,
         # memory taken and given back.
         # With the flags the build compiles them with.
-        flags=$(sed -n 's/^CXX_\(DEFINES\|INCLUDES\|FLAGS\) = //p' \
-            "$build/src/CMakeFiles/truthordare_core.dir/flags.make" | tr '\n' ' ')
+        flags=""
+        while IFS= read -r line; do
+            case "$line" in
+                CXX_DEFINES\ =* | CXX_INCLUDES\ =* | CXX_FLAGS\ =*) flags+="${line#* = } " ;;
+            esac
+        done <"$build/src/CMakeFiles/truthordare_core.dir/flags.make"
         for _ in 1 2; do
             start_helper bash -c "while :; do for f in '$root'/src/*.cpp; do
                 c++ -std=c++17 $flags -c \"\$f\" -o /dev/null 2>/dev/null || true; done; done"
@@ -102,17 +120,7 @@ esac
 # Connects to and leaves every X server of these tests (told apart from
 # others' by their working folder, which is this run's) many times a second.
 if $churn; then
-    # shellcheck disable=SC2016 # the helper's own shell expands these
-    start_helper bash -c '
-        while :; do
-            for process in /proc/[0-9]*; do
-                read -r comm <"$process/comm" 2>/dev/null && [ "$comm" = Xvfb ] || continue
-                [ "$(readlink "$process/cwd")" = "'"$keep"'/cwd" ] || continue
-                display=$(tr "\0" "\n" <"$process/cmdline" | grep -m 1 "^:") || continue
-                xprop -display "$display" -root _NET_SUPPORTED >/dev/null 2>&1
-            done
-            sleep 0.02
-        done'
+    start_helper python3 "$root/tests/harness/churn.py" "$keep/cwd"
 fi
 mkdir -p "$keep/cwd"
 cd "$keep/cwd"
@@ -121,19 +129,23 @@ cd "$keep/cwd"
 # what the test said, or else the signature of the part that failed.
 classify() {
     local log=$1 what
-    what=$(sed -n 's/.*HARNESS FAILURE (\([^)]*\)).*/\1/p' "$log" | head -n 1)
+    what=$(grep -m 1 -o 'HARNESS FAILURE ([^)]*)' "$log") || true
     if [ -n "$what" ]; then
-        echo "$what"
+        what=${what#HARNESS FAILURE (}
+        echo "${what%)}"
         return
     fi
     grep -v '^PASS: ' "$log" >"$log.failed"
-    if grep -q 'could not connect to display\|no free X display\|Cannot open display\|No connection to Xvfb\|No Xvfb' "$log.failed"; then
+    # The harness's clean-up says so when it found everything up.
+    if grep -q 'the program failed; X server and buses were up' "$log.failed"; then
+        echo "game"
+    elif grep -q 'could not connect to display\|no free X display\|Cannot open display\|No connection to Xvfb\|No Xvfb' "$log.failed"; then
         echo "X server"
     elif grep -q 'at-spi2-registryd\|registry never\|Cannot open default display' "$log.failed"; then
         echo "registry"
     elif grep -q 'at-spi-bus-launcher\|accessibility bus' "$log.failed"; then
         echo "accessibility bus launcher"
-    elif grep -q 'dbus-run-session\|session bus' "$log.failed"; then
+    elif grep -q 'dbus-daemon\|session bus' "$log.failed"; then
         echo "session bus"
     else
         echo "game"
@@ -200,6 +212,11 @@ for _ in $(seq 1 "$runs"); do
     if wants realwindow; then
         run realwindow bash "$here/realwindow/realwindow.sh" "$program" "$tool" \
             "$root/data/nl.truthordare.TruthOrDare.desktop"
+    fi
+    if wants orca; then
+        for desktop in root-window session-bus; do
+            run "orca_$desktop" bash "$here/realwindow/orca.sh" "$program" "$tool" "$desktop" 1
+        done
     fi
     if wants wine; then
         for windows in "${windows_builds[@]}"; do

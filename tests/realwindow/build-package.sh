@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # SPDX-FileCopyrightText: 2026 Truth or Dare developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
@@ -12,7 +13,9 @@ build_package() {
     cpack --config "$1/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
         { cat "$work/cpack.log" >&2; fail "cpack could not build the package"; }
     local packages=("$work"/*.deb)
-    [ "${#packages[@]}" -eq 1 ] && [ -f "${packages[0]}" ] || fail "cpack made no single .deb"
+    if [ "${#packages[@]}" -ne 1 ] || [ ! -f "${packages[0]}" ]; then
+        fail "cpack made no single .deb"
+    fi
     deb=${packages[0]}
     echo "built $(basename "$deb")"
 }

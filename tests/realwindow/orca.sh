@@ -34,8 +34,7 @@ if [ -z "${ORCA_SESSION:-}" ]; then
     passed_sessions=0
     for session in $(seq 1 "$sessions"); do
         echo "--- session $session of $sessions ($desktop)"
-        if "${isolate[@]}" dbus-run-session -- env ORCA_SESSION=1 \
-            bash "${BASH_SOURCE[0]}" "$1" "$2" "$desktop"; then
+        if "${isolate[@]}" env ORCA_SESSION=1 bash "${BASH_SOURCE[0]}" "$1" "$2" "$desktop"; then
             passed_sessions=$((passed_sessions + 1))
         fi
     done
@@ -48,11 +47,12 @@ fi
 program=$(realpath "$1")
 tool=$(realpath "$2")
 here=$(dirname "${BASH_SOURCE[0]}")
-at_spi=/usr/libexec
 
 session_name=orca
-# shellcheck source=tests/realwindow/xsession.sh
-source "$here/xsession.sh"
+# shellcheck source=tests/harness/session.sh
+source "$here/../harness/session.sh"
+# shellcheck source=tests/harness/screens.sh
+source "$here/../harness/screens.sh"
 
 launch() {
     # As any program starts on a desktop: nothing tells Qt to turn its
@@ -62,61 +62,37 @@ launch() {
     program_pid=$!
 }
 
-launcher_pid=""
-registry_pid=""
 orca_pid=""
 stop_more() {
     [ -n "$orca_pid" ] && kill "$orca_pid" 2>/dev/null
-    [ -n "$registry_pid" ] && kill "$registry_pid" 2>/dev/null
-    [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null
     if [ -s "$work/orca.log" ] && [ -n "${ORCA_KEEP_LOG:-}" ]; then
         cp "$work/orca.log" "$ORCA_KEEP_LOG"
     fi
     return 0
 }
 
-session_bus=$DBUS_SESSION_BUS_ADDRESS
-start_session
-# start_session shuts the session bus out, for the other tests.
-export DBUS_SESSION_BUS_ADDRESS=$session_bus
+# The session's own home: Orca's and the buses' settings stay in it.
 export HOME="$work/home"
 mkdir "$HOME"
-
+start_session
+start_session_bus
 if [ "$desktop" = root-window ]; then
-    "$at_spi/at-spi-bus-launcher" --launch-immediately >"$work/bus-launcher.log" 2>&1 &
-else
-    env -u DISPLAY "$at_spi/at-spi-bus-launcher" --launch-immediately \
-        >"$work/bus-launcher.log" 2>&1 &
-fi
-launcher_pid=$!
-launcher_up() {
-    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true
-}
-eventually launcher_up || fail "at-spi-bus-launcher: never came on the session bus"
-bus_address() {
-    a11y_bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-        org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ')
-    [ -n "$a11y_bus" ]
-}
-eventually bus_address || fail "at-spi-bus-launcher: no accessibility bus"
-root_window_address() { xprop -root AT_SPI_BUS 2>/dev/null | grep -qF "\"$a11y_bus\""; }
-if [ "$desktop" = root-window ]; then
-    eventually root_window_address || fail "the bus address is not on the X root window"
+    start_accessibility_bus on-display
+    eventually address_on_root_window ||
+        harness_fail "accessibility bus launcher" "the bus address is not on the X root window"
     pass "accessibility bus at $a11y_bus, on the X root window and the session bus"
 else
-    root_window_address && fail "the bus address is on the X root window"
+    start_accessibility_bus no-display
+    ! address_on_root_window ||
+        harness_fail "accessibility bus launcher" "the bus address is on the X root window"
     # Without a display the launcher's bus would start a registry that has
     # none either; the desktop starts it with one.
-    AT_SPI_BUS_ADDRESS=$a11y_bus "$at_spi/at-spi2-registryd" >"$work/registry.log" 2>&1 &
-    registry_pid=$!
-    pass "accessibility bus at $a11y_bus, on the session bus only"
+    start_registry
+    wait_for_registry
+    pass "accessibility bus at $a11y_bus, on the session bus only, with the registry"
 fi
 # What the desktop sets when the screen reader is turned on.
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-    org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
-    string:ScreenReaderEnabled variant:boolean:true >/dev/null ||
-    fail "could not set ScreenReaderEnabled"
+set_screen_reader_enabled
 
 # Orca, before the game. Its settings live in the session's own folder.
 # speech-dispatcher is asked at an address where none listens, and the
@@ -127,8 +103,10 @@ SPEECHD_ADDRESS="unix_socket:$work/no-speech-dispatcher" SPEECHD_CMD=/bin/false 
     >"$work/orca.out" 2>&1 &
 orca_pid=$!
 orca_ready() { grep -qF "ORCA: Starting ATSPI registry." "$work/orca.log" 2>/dev/null; }
-eventually orca_ready || fail "Orca did not start: $(cat "$work/orca.out")"
-pass "Orca runs, speaking into its debug log"
+eventually orca_ready || harness_fail Orca "Orca did not start: $(cat "$work/orca.out")"
+# Orca's listeners have the bus start the registry where none runs yet.
+wait_for_registry
+pass "Orca runs, speaking into its debug log; the registry is on the accessibility bus"
 
 start_game
 xdotool windowfocus --sync "$window"

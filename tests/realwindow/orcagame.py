@@ -11,36 +11,30 @@
 # a busy machine); the key echo Orca speaks in between is left aside. What a
 # step must not say is looked for in what Orca spoke since the step before.
 
+import os
 import re
-import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+import keyboardgame as game  # noqa: E402
 
 window_id, log_path = sys.argv[1], sys.argv[2]
 # The text Orca hands to speech; then, on the same line, maybe a voice and
 # the voice's settings.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?(?:\{.*\})?$")
-PLAYERS = ("Anna", "Bram")
-CONTINUE = "klik hier om verder te gaan."
-INSTRUCTION = "Type a name and press Return. Tab to Submit all Names when everyone is in."
-LEVEL = "Choose a level, one of three."
 heard = []  # every utterance so far, key echo included
 read_up_to = 0  # utterances before this one belong to earlier steps
-passed = 0
 
 
-def fail(message):
-    print(f"FAIL: {message}", file=sys.stderr)
+def show_heard():
     print("Orca spoke, from the start:", file=sys.stderr)
     for line in heard:
         print(f"  {line!r}", file=sys.stderr)
-    sys.exit(1)
 
 
-def ok(message):
-    global passed
-    passed += 1
-    print(f"PASS: {message}")
+checks = game.Checks(on_fail=show_heard)
+fail, ok = checks.fail, checks.ok
 
 
 def spoken():
@@ -86,81 +80,61 @@ def said_nothing_of(step, pattern, what):
             fail(f"{what}: Orca said \"{line}\"")
 
 
-def key(*names):
-    subprocess.run(["xdotool", "key", "--window", window_id, *names], check=True)
-
-
-def type_text(text):
-    subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
-
-
 def literal(text):
     return re.escape(text)
 
 
+def sentence(text):
+    """A text as Orca speaks it: with a full stop where it has none (a
+    prompt at the end brings its own)."""
+    return text if text[-1] in ".?!}" else text + "."
+
+
+def announced(step, player):
+    """What Orca says when the focus comes to the step's control: its name
+    and role, then its description (the player's name and the prompt in it
+    as patterns)."""
+    role = "text" if step.kind == "field" else "push button"
+    words = [literal(f"{step.focus} {role}.")]
+    if step.description:
+        parts = re.split(r"(\{player\}|\{prompt\})", sentence(step.description))
+        words.append("".join({"{player}": f"({player or game.players_pattern()})",
+                              "{prompt}": r"(\S.*)"}.get(part, literal(part)) for part in parts))
+    return words
+
+
 # Orca was there first: it tells the game's window and the field, with what
 # to do.
-said(literal("Truth or Dare frame."), literal("Name: text."), literal(INSTRUCTION), what="start")
+steps = game.game(2)
+said(literal(f"{game.TITLE} frame."), *announced(steps[0], None), what="start")
 
-# Each name is confirmed by the roster, in the field, the focus staying.
-type_text("Anna")
-key("Return")
-step = said(literal("notification Names: Anna."), what="Anna and Return")
-said_nothing_of(step, r"push button|Name: text", "Anna and Return: the focus moved")
-type_text("Bram")
-key("Return")
-said(literal("notification Names: Anna, Bram."), what="Bram and Return")
+focus, player, pressed = steps[0].focus, None, None
+prompts = {}  # the prompts heard, by the button that was pressed for them
+for step in steps[1:]:
+    game.play(step, window_id)
+    if step.focus != focus:
+        # The prompt and Truth are for the player whose turn it is; a new
+        # choice screen is for whoever comes next.
+        expected = announced(step, None if step.screen == game.CHOICE else player)
+        heard_now = said(*expected, what=step.what)
+        if step.kind == "field" and step.field and step.field not in heard_now:
+            fail(f"{step.what}: Orca did not read the text typed before, \"{step.field}\"")
+        if "{player}" in step.description:
+            player = re.fullmatch(expected[-1], heard_now[-1]).group(1)
+        if step.screen == game.PROMPT_SCREEN:
+            prompt = re.fullmatch(expected[-1], heard_now[-1]).group(2)
+            others = {p for button, seen in prompts.items() if button != focus for p in seen}
+            if prompt in others:
+                fail(f"{step.what}: the same prompt as one for the other button: \"{prompt}\"")
+            prompts.setdefault(focus, set()).add(prompt)
+    elif step.roster:
+        # Confirmed by the roster, the focus staying where it is.
+        heard_now = said(literal(f"notification {sentence(step.roster)}"), what=step.what)
+        said_nothing_of(heard_now, r"push button|Name: text", f"{step.what}: the focus moved")
+    else:
+        heard_now = []
+    if step.screen != "-":
+        said_nothing_of(heard_now, r"^notification", f"{step.what}: a name was added")
+    focus = step.focus
 
-# A third name, taken out again with "Remove last Name", whose description
-# is the roster it removes from; the field's text stays there.
-type_text("Cas")
-key("Return")
-said(literal("notification Names: Anna, Bram, Cas."), what="Cas and Return")
-type_text("Do")
-key("Tab")
-said(literal("Submit all Names push button."), what="Tab")
-key("Tab")
-said(literal("Remove last Name push button."), literal("Names: Anna, Bram, Cas."),
-     what="Tab to Remove last Name")
-key("Return")
-step = said(literal("notification Names: Anna, Bram."), what="Return on Remove last Name")
-said_nothing_of(step, r"push button", "Return on Remove last Name: the focus moved")
-# Back in the field: what was typed is still there, and the roster with it.
-key("Tab")
-step = said(literal("Name: text."), literal("Names: Anna, Bram."), what="Tab to the field")
-if "Do" not in step:
-    fail("Tab to the field: Orca did not read the text typed before, \"Do\"")
-key("BackSpace", "BackSpace")
-# Return on "Submit all Names" presses it: the level screen, no blank player.
-key("Tab")
-said(literal("Submit all Names push button."), what="Tab to Submit all Names")
-key("Return")
-step = said(literal("Easy push button."), literal(LEVEL), what="Return on Submit all Names")
-said_nothing_of(step, r"^notification", "Return on Submit all Names: a name was added")
-
-key("Tab")
-said(literal("Medium push button."), literal(LEVEL), what="Tab to Medium")
-key("Return")
-
-# Whose turn it is, Truth and Dare, the prompt with the player, continue.
-turn = r"(%s)'s turn\. Truth or Dare\?" % "|".join(PLAYERS)
-step = said(literal("Dare push button."), turn, what="Return on Medium: choice screen")
-player = re.fullmatch(turn, step[-1]).group(1)
-key("Tab")
-said(literal("Truth push button."), literal(f"{player}'s turn. Truth or Dare?"), what="Tab to Truth")
-key("Return")
-step = said(literal(f"{CONTINUE} push button."), literal(f"{player}: ") + r"\S.*",
-            what="Return on Truth: prompt screen")
-truth = step[-1]
-key("Return")
-step = said(literal("Dare push button."), turn, what="Return on continue: choice screen")
-player = re.fullmatch(turn, step[-1]).group(1)
-key("Return")
-step = said(literal(f"{CONTINUE} push button."), literal(f"{player}: ") + r"\S.*",
-            what="Return on Dare: prompt screen")
-if step[-1] == truth:
-    fail("Dare: the same prompt as the truth's")
-key("space")
-said(literal("Dare push button."), turn, what="Space on continue: choice screen")
-
-print(f"{passed} checks passed on what Orca spoke")
+print(f"{checks.passed} checks passed on what Orca spoke")

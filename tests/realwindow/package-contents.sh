@@ -12,14 +12,17 @@ build=$(realpath "$1")
 app_id=$2
 qt=$3
 
-# shellcheck source=build-package.sh
+# shellcheck source=tests/realwindow/build-package.sh
 source "$(dirname "$0")/build-package.sh"
 build_package "$build"
 
 # "MODE OWNER SIZE DATE TIME PATH" per entry.
 listing=$(dpkg-deb -c "$deb")
 mode_of() {
-    awk -v path="$1" '$NF == path { print $1 }' <<<"$listing"
+    local mode path
+    while read -r mode _ _ _ _ path; do
+        [ "$path" != "$1" ] || echo "$mode"
+    done <<<"$listing"
 }
 
 entries=(
@@ -49,7 +52,8 @@ exec_line=$(grep '^Exec=' <<<"$desktop_entry")
 pass "$exec_line starts /usr/games/${exec_line#Exec=}"
 # The menu shows the icon the entry names, from the hicolor theme at every
 # size a menu or launcher asks for.
-icon=$(sed -n 's/^Icon=//p' <<<"$desktop_entry")
+icon=$(grep -m 1 '^Icon=' <<<"$desktop_entry") || fail "the desktop entry names no icon"
+icon=${icon#Icon=}
 [ "$icon" = "$app_id" ] || fail "the desktop entry names icon '$icon', not $app_id"
 icon_files=("./usr/share/icons/hicolor/scalable/apps/$icon.svg")
 for size in 16 24 32 48 64 128 256; do
@@ -115,7 +119,13 @@ dpkg-deb -x "$deb" "$work/root"
 python3 "$(dirname "$0")/../spdx-check.py" "$spdx" --package "$deb" --contents "$work/root" ||
     fail "the bill of materials does not hold"
 grep -q '"fileName": "./usr/games/truth-or-dare"' "$spdx" || fail "the bill of materials lacks the program"
-tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g' | sed '/^$/d' | sort -u >"$work/depends"
+# The package names alone, without versions or alternatives' bars.
+python3 -c '
+import re, sys
+for name in re.split(r"[,|]", sys.argv[1]):
+    name = re.sub(r"\(.*|\s", "", name)
+    if name:
+        print(name)' "$depends" | sort -u >"$work/depends"
 python3 -c '
 import json, sys
 doc = json.load(open(sys.argv[1]))
@@ -123,8 +133,9 @@ names = {p["SPDXID"]: p["name"] for p in doc["packages"]}
 for r in doc["relationships"]:
     if r["relationshipType"] == "DEPENDS_ON":
         print(names[r["relatedSpdxElement"]])' "$spdx" | sort -u >"$work/listed"
-[ -s "$work/depends" ] && cmp -s "$work/depends" "$work/listed" ||
+if [ ! -s "$work/depends" ] || ! cmp -s "$work/depends" "$work/listed"; then
     fail "the bill of materials lists $(paste -sd ' ' "$work/listed") as dependencies; Depends names $(paste -sd ' ' "$work/depends")"
+fi
 pass "the bill of materials lists the Depends: $(paste -sd ' ' "$work/listed")"
 mkdir "$work/again"
 python3 "$(dirname "$0")/../../tools/spdx.py" deb "$deb" "$work/again" >/dev/null

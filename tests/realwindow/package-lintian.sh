@@ -8,7 +8,7 @@
 #   package-lintian.sh BUILD_DIR
 set -euo pipefail
 
-# shellcheck source=build-package.sh
+# shellcheck source=tests/realwindow/build-package.sh
 source "$(dirname "$0")/build-package.sh"
 build_package "$(realpath "$1")"
 

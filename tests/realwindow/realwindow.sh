@@ -16,8 +16,14 @@ tool=$(realpath "$2")
 desktop_entry=$(realpath "$3")
 screenshots=${4:-}
 
-# shellcheck source=tests/realwindow/xsession.sh
-source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
+session_name=realwindow
+harness=$(dirname "${BASH_SOURCE[0]}")/../harness
+# shellcheck source=tests/harness/session.sh
+source "$harness/session.sh"
+# shellcheck source=tests/harness/screens.sh
+source "$harness/screens.sh"
+# shellcheck source=tests/harness/games.sh
+source "$harness/games.sh"
 
 # Settings for the desktop's font, when one is set.
 desktop_font=()
@@ -32,9 +38,11 @@ start_session
 # --- A whole game -----------------------------------------------------------
 
 start_game
-check_window_icon
+check_window_icon 16 32 48
 # The desktop matches the window to its menu entry by StartupWMClass.
-startup_wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+startup_wm_class=$(grep -m 1 '^StartupWMClass=' "$desktop_entry") ||
+    fail "the desktop entry has no StartupWMClass"
+startup_wm_class=${startup_wm_class#StartupWMClass=}
 wm_class=$(xprop -id "$window" -notype WM_CLASS)
 [[ "$wm_class" == "WM_CLASS = \"$startup_wm_class\", "* ]] ||
     fail "WM_CLASS is $wm_class, the desktop entry's StartupWMClass $startup_wm_class"
@@ -103,7 +111,8 @@ resembles() {
     mad=${mad%% *}
     [[ "$mad" =~ ^[0-9]+(\.[0-9]+)?$ ]] || fail "xwindowtool diff-at $1 $2 gave no figure: $output"
     echo "$1 vs $2 at 150 x 100: $output"
-    awk -v mad="$mad" 'BEGIN { exit !(mad <= 1.0) }'
+    # At most 1.0.
+    [[ "$mad" =~ ^(0(\.[0-9]+)?|1(\.0+)?)$ ]]
 }
 
 resembles dpi96 dpi192 || fail "QT_FONT_DPI=192: not the 100 % screen at twice the size"

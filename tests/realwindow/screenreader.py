@@ -11,28 +11,18 @@
 # Keys go to the X window with xdotool; the game runs on $DISPLAY with its
 # accessibility bridge on.
 
-import subprocess
+import os
 import sys
-import time
 
 import pyatspi
 from gi.repository import GLib
 
-TITLE = "Truth or Dare"
-CONTINUE = "klik hier om verder te gaan."
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+import keyboardgame as game  # noqa: E402
+
 window_id = sys.argv[1]
-passed = 0
-
-
-def fail(message):
-    print(f"FAIL: {message}", file=sys.stderr)
-    sys.exit(1)
-
-
-def ok(message):
-    global passed
-    passed += 1
-    print(f"PASS: {message}")
+checks = game.Checks()
+fail, ok = checks.fail, checks.ok
 
 
 def catch_up():
@@ -45,31 +35,13 @@ def catch_up():
 
 
 def eventually(check, what):
-    """Polls until check() gives a value; the program answers in its own time."""
-    for _ in range(300):
-        catch_up()
-        try:
-            value = check()
-        except Exception:  # an object went away while it was read
-            value = None
-        if value:
-            return value
-        time.sleep(0.1)
-    fail(what)
-
-
-def key(*names):
-    subprocess.run(["xdotool", "key", "--window", window_id, *names], check=True)
-
-
-def type_text(text):
-    subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+    return checks.eventually(check, what, catch_up=catch_up)
 
 
 def application():
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
-        if app is not None and app.name == TITLE:
+        if app is not None and app.name == game.TITLE:
             return app
     return None
 
@@ -126,66 +98,80 @@ def expect_focus(app, name, what):
     def check():
         control = focused(app)
         return control if control and control["name"] == name else None
-    control = eventually(check, f"{what}: the focus never came to \"{name}\" "
-                                f"(it is on {focused(app)})")
+    control = eventually(check, lambda: f"{what}: the focus never came to \"{name}\" "
+                                        f"(it is on {focused(app)})")
     if not control["on view"]:
         fail(f"{what}: \"{name}\" has the focus but is not on view")
     ok(f"{what}: the focus is on the {control['role']} \"{name}\", on view")
     return control
 
 
-def expect_offered(app, control, texts, what):
-    for text in texts:
-        if not offers(control, text):
-            fail(f"{what}: \"{control['name']}\" does not offer \"{text}\" "
-                 f"(description \"{control['description']}\", related {control['related']})")
-    ok(f"{what}: \"{control['name']}\" offers " + ", ".join(f"\"{t}\"" for t in texts))
+def expect_offered(app, text, what):
+    """Until the control with the focus offers the text (text() gives it, as
+    descriptions follow the game in their own time)."""
+    def check():
+        control, expected = focused(app), text()
+        return (control, expected) if control and offers(control, expected) else None
+    control, expected = eventually(check, lambda: f"{what}: the focused control does not offer "
+                                                  f"\"{text()}\" ({focused(app)})")
+    ok(f"{what}: \"{control['name']}\" offers \"{expected}\"")
 
 
-app = eventually(application, f"no application \"{TITLE}\" on the accessibility bus, only "
-                              + str([a.name for a in pyatspi.Registry.getDesktop(0) if a]))
+def field_text(app):
+    for node in walk(app):
+        # The field, not the label beside it that names it.
+        if node.name == game.FIELD and node.getRole() != pyatspi.ROLE_LABEL and on_view(node):
+            return node.queryText().getText(0, -1)
+    return None
+
+
+def player_on_view(app):
+    players = [t for t in labels_on_view(app) if t in game.PLAYERS]
+    return players[0] if len(players) == 1 else None
+
+
+def prompt_on_view(app):
+    prompts = [t for t in labels_on_view(app) if t not in game.PLAYERS]
+    return prompts[0] if len(prompts) == 1 else None
+
+
+def filled(template, app):
+    return template.format(player=player_on_view(app), prompt=prompt_on_view(app))
+
+
+app = eventually(application, lambda: f"no application \"{game.TITLE}\" on the accessibility bus, "
+                                      "only " + str([a.name for a in pyatspi.Registry.getDesktop(0) if a]))
 ok(f"the application \"{app.name}\" is on the accessibility bus")
 frames = [child.name for child in app if child is not None]
-if TITLE not in frames:
-    fail(f"no window \"{TITLE}\" among {frames}")
-ok(f"its window is named \"{TITLE}\"")
+if game.TITLE not in frames:
+    fail(f"no window \"{game.TITLE}\" among {frames}")
+ok(f"its window is named \"{game.TITLE}\"")
 
-# Typed straight after start, without a click into the field.
-field = expect_focus(app, "Name:", "start")
-type_text("Anna")
-key("Return")
-type_text("Bram")
-key("Return")
-# The roster is a notification, which a screen reader reads out when it shows.
-eventually(lambda: "Names: Anna, Bram" in notifications_on_view(app),
-           f"names: no roster \"Names: Anna, Bram\" on view ({notifications_on_view(app)})")
-ok("names: the roster notification reads \"Names: Anna, Bram\"")
+# The keyboard game, each step read as a screen reader reads it.
+for step in game.game(4):
+    game.play(step, window_id)
+    expect_focus(app, step.focus, step.what)
+    if step.roster:
+        # The roster is a notification, which a screen reader reads out when
+        # it shows.
+        eventually(lambda: step.roster in notifications_on_view(app),
+                   lambda: f"{step.what}: no roster \"{step.roster}\" on view "
+                           f"({notifications_on_view(app)})")
+        ok(f"{step.what}: the roster notification reads \"{step.roster}\"")
+    if step.kind == "field":
+        eventually(lambda: field_text(app) == step.field,
+                   lambda: f"{step.what}: the field holds \"{field_text(app)}\", "
+                           f"not \"{step.field}\"")
+        ok(f"{step.what}: the field holds \"{step.field}\"")
+    if step.screen in (game.CHOICE, game.PROMPT_SCREEN):
+        eventually(lambda: player_on_view(app), lambda: f"{step.what}: no single player's name "
+                                                        f"on view ({labels_on_view(app)})")
+    if step.screen == game.PROMPT_SCREEN:
+        eventually(lambda: prompt_on_view(app), lambda: f"{step.what}: no single prompt on view "
+                                                        f"({labels_on_view(app)})")
+    if step.description:
+        # On the choice and prompt screens: player and prompt in one
+        # utterance, as on view.
+        expect_offered(app, lambda: filled(step.description, app), step.what)
 
-# Tab from the field wraps round to "Submit all Names".
-key("Tab")
-expect_focus(app, "Submit all Names", "Tab")
-key("space")
-expect_focus(app, "Easy", "Submit all Names")
-key("Tab")
-expect_focus(app, "Medium", "Tab")
-key("Return")
-
-for turn in range(4):
-    choice = expect_focus(app, "Dare", f"turn {turn + 1}, choice")
-    player = eventually(lambda: [t for t in labels_on_view(app) if t in ("Anna", "Bram")],
-                        f"turn {turn + 1}: no player's name on view ({labels_on_view(app)})")[0]
-    expect_offered(app, choice, [f"{player}'s turn. Truth or Dare?"], f"turn {turn + 1}, choice")
-    if turn % 2:
-        key("Tab")
-        choice = expect_focus(app, "Truth", f"turn {turn + 1}, Tab")
-        expect_offered(app, choice, [f"{player}'s turn. Truth or Dare?"], f"turn {turn + 1}, Truth")
-    key("Return" if turn < 2 else "space")
-
-    prompt_screen = expect_focus(app, CONTINUE, f"turn {turn + 1}, prompt")
-    prompt = eventually(lambda: [t for t in labels_on_view(app) if t not in ("Anna", "Bram")],
-                        f"turn {turn + 1}: no prompt on view ({labels_on_view(app)})")[0]
-    # Player and prompt in one utterance, a colon between them.
-    expect_offered(app, prompt_screen, [f"{player}: {prompt}"], f"turn {turn + 1}, prompt")
-    key("space" if turn % 2 else "Return")
-
-print(f"{passed} checks passed on the accessibility bus")
+print(f"{checks.passed} checks passed on the accessibility bus")

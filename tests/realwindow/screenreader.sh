@@ -48,8 +48,10 @@ tool=$(realpath "$2")
 here=$(dirname "${BASH_SOURCE[0]}")
 
 session_name=screenreader
-# shellcheck source=tests/realwindow/xsession.sh
-source "$here/xsession.sh"
+# shellcheck source=tests/harness/session.sh
+source "$here/../harness/session.sh"
+# shellcheck source=tests/harness/screens.sh
+source "$here/../harness/screens.sh"
 
 launch() {
     if [ "$order" = first ]; then
@@ -64,11 +66,9 @@ launch() {
     program_pid=$!
 }
 
-registry_pid=""
 listener_pid=""
 stop_more() {
     [ -n "$listener_pid" ] && kill "$listener_pid" 2>/dev/null
-    [ -n "$registry_pid" ] && kill "$registry_pid" 2>/dev/null
     return 0
 }
 
@@ -78,16 +78,8 @@ start_session
 start_session_bus
 
 if [ "$order" = first ]; then
-    start_accessibility_bus
-    # What a screen reader sets when it starts, and what programs look at.
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-        org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
-        string:ScreenReaderEnabled variant:boolean:true >/dev/null ||
-        fail "could not set ScreenReaderEnabled"
-    dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-        org.freedesktop.DBus.Properties.Get string:org.a11y.Status \
-        string:ScreenReaderEnabled | grep -q true || fail "ScreenReaderEnabled is not on"
-    pass "ScreenReaderEnabled is on"
+    start_accessibility_bus on-display
+    set_screen_reader_enabled
     # Registering for focus changes brings the registry up.
     : >"$work/focus.log"
     /usr/bin/python3 -u "$here/focuslistener.py" >"$work/focus.log" 2>&1 &
@@ -102,12 +94,11 @@ if [ "$order" = first ]; then
 else
     # The game first, then the screen reader's buses.
     start_game
-    start_accessibility_bus
+    start_accessibility_bus on-display
     # The registry is started by the accessibility bus when the game
     # registers; started here too, one of the two holds the name and the
     # other ends.
-    AT_SPI_BUS_ADDRESS=$a11y_bus /usr/libexec/at-spi2-registryd >"$work/registry.log" 2>&1 &
-    registry_pid=$!
+    start_registry
     wait_for_registry
     pass "at-spi2-registryd: the registry is on the accessibility bus"
 fi

@@ -5,6 +5,8 @@
 // owns it, as a user and a window manager would:
 //
 //   xwindowtool grab WINDOW OUT.png         what the window shows, in device pixels
+//   xwindowtool geometry WINDOW             "X Y WIDTH HEIGHT" on the screen
+//   xwindowtool icons WINDOW                the sizes in _NET_WM_ICON, "WxH:OPAQUE" each
 //   xwindowtool close WINDOW                what a window manager's close button does
 //   xwindowtool diff A.png B.png [X Y W H]  compares two images, B scaled to A's size
 //   xwindowtool diff-at W H A.png B.png     compares both images scaled to W x H
@@ -19,6 +21,7 @@
 #include <QRect>
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
@@ -35,6 +38,8 @@ constexpr int changeThreshold = 48;
 int usage()
 {
     std::fputs("usage: xwindowtool grab WINDOW OUT.png\n"
+               "       xwindowtool geometry WINDOW\n"
+               "       xwindowtool icons WINDOW\n"
                "       xwindowtool close WINDOW\n"
                "       xwindowtool diff A.png B.png [X Y W H]\n"
                "       xwindowtool diff-at W H A.png B.png\n"
@@ -106,6 +111,68 @@ int grab(Window window, const char *fileName)
         std::fprintf(stderr, "xwindowtool: cannot write %s\n", fileName);
         return 1;
     }
+    return 0;
+}
+
+// Where the window's outer corner is on the screen, and its size, as xwininfo
+// gives them.
+int geometry(Window window)
+{
+    const DisplayPointer display = openDisplay();
+    if (!display)
+        return 1;
+    XWindowAttributes attributes;
+    Window child;
+    int x = 0;
+    int y = 0;
+    if (!XGetWindowAttributes(display.get(), window, &attributes)
+        || !XTranslateCoordinates(display.get(), window, attributes.root,
+                                  -attributes.border_width, -attributes.border_width, &x, &y,
+                                  &child)) {
+        std::fprintf(stderr, "xwindowtool: no window 0x%lx\n", window);
+        return 1;
+    }
+    std::printf("%d %d %d %d\n", x, y, attributes.width, attributes.height);
+    return 0;
+}
+
+// _NET_WM_ICON holds WIDTH, HEIGHT and WIDTH x HEIGHT ARGB pixels per size;
+// printed per size with its count of opaque pixels, those of alpha 255.
+int icons(Window window)
+{
+    const DisplayPointer display = openDisplay();
+    if (!display)
+        return 1;
+    const Atom property = XInternAtom(display.get(), "_NET_WM_ICON", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display.get(), window, property, 0, 1 << 24, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) != Success) {
+        std::fprintf(stderr, "xwindowtool: cannot read _NET_WM_ICON of 0x%lx\n", window);
+        return 1;
+    }
+    // Format 32 comes as longs, whatever their size.
+    const auto *values = reinterpret_cast<const unsigned long *>(data);
+    const char *separator = "";
+    for (unsigned long i = 0; format == 32 && i + 2 <= count;) {
+        const unsigned long width = values[i];
+        const unsigned long height = values[i + 1];
+        const unsigned long pixels = width * height;
+        if (pixels == 0 || pixels > count - i - 2)
+            break;
+        unsigned long opaque = 0;
+        for (unsigned long j = i + 2; j < i + 2 + pixels; ++j)
+            opaque += (values[j] & 0xff000000UL) == 0xff000000UL;
+        std::printf("%s%lux%lu:%lu", separator, width, height, opaque);
+        separator = " ";
+        i += 2 + pixels;
+    }
+    std::printf("\n");
+    if (data)
+        XFree(data);
     return 0;
 }
 
@@ -250,6 +317,10 @@ int main(int argc, char *argv[])
     const char *command = argv[1];
     if (!std::strcmp(command, "grab") && argc == 4)
         return grab(windowId(argv[2]), argv[3]);
+    if (!std::strcmp(command, "geometry") && argc == 3)
+        return geometry(windowId(argv[2]));
+    if (!std::strcmp(command, "icons") && argc == 3)
+        return icons(windowId(argv[2]));
     if (!std::strcmp(command, "close") && argc == 3)
         return closeWindow(windowId(argv[2]));
     if (!std::strcmp(command, "diff") && (argc == 4 || argc == 8))

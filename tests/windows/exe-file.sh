@@ -16,7 +16,7 @@ version=$3
 zip=$4
 installer=$5
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-check_name=exe-file
+check_name="exe-file"
 # shellcheck source=tests/checks.sh
 source "$root/tests/checks.sh"
 
@@ -46,13 +46,15 @@ pass "installer: $file_type"
 system_dlls="advapi32 comctl32 comdlg32 dwmapi gdi32 imm32 kernel32 msvcrt netapi32
              ole32 oleaut32 shell32 shlwapi user32 userenv uxtheme version winmm
              ws2_32 wtsapi32"
-imports=$(sed -n 's/^[[:space:]]*DLL Name: \(.*\)\.[dD][lL][lL]$/\1/p' "$work/headers" |
-          tr 'A-Z' 'a-z' | sort -u)
+imports=$(while IFS= read -r line; do
+              [[ "$line" =~ ^[[:space:]]*DLL\ Name:\ (.*)\.[dD][lL][lL]$ ]] &&
+                  echo "${BASH_REMATCH[1],,}"
+          done <"$work/headers" | sort -u)
 [ -n "$imports" ] || fail "no import table found"
 for dll in $imports; do
     grep -qw "$dll" <<<"$system_dlls" || fail "imports $dll.dll, which Windows does not bring"
 done
-pass "imports only Windows' own DLLs: $(echo $imports)"
+pass "imports only Windows' own DLLs: $(paste -sd ' ' <<<"$imports")"
 
 # The version resource's strings are UTF-16.
 strings -el "$exe" >"$work/strings"
@@ -73,10 +75,10 @@ cp "$root/data/icons/truth-or-dare.ico" "$work/app-icons/icon.ico"
 for dir in "$work/exe-icons" "$work/app-icons"; do
     icotool -x -o "$dir" "$dir/icon.ico" && rm "$dir/icon.ico"
 done
-[ -n "$(ls "$work/app-icons")" ] || fail "the app icon holds no images"
+[ -n "$(find "$work/app-icons" -type f)" ] || fail "the app icon holds no images"
 diff -r "$work/exe-icons" "$work/app-icons" >/dev/null ||
-    fail "the .exe's icon is not the app icon: $(ls "$work/exe-icons" | tr '\n' ' ')"
-pass "icon: the app icon, $(ls "$work/exe-icons" | wc -l) sizes"
+    fail "the .exe's icon is not the app icon: $(find "$work/exe-icons" -type f -printf '%f ')"
+pass "icon: the app icon, $(find "$work/exe-icons" -type f | wc -l) sizes"
 
 unzip -Z1 "$zip" >"$work/zip-list" || fail "no zip $zip"
 top=$(basename "$zip" .zip)

@@ -37,26 +37,17 @@ for place in "zip:$work/zip/$top" "installer:$work/installer"; do
     [ -f "$notices" ] || fail "$label: no licenses/THIRD-PARTY-NOTICES.txt"
     grep -q $'\r$' "$notices" || fail "$label: the notices lack Windows line ends"
     tr -d '\r' <"$notices" >"$work/notices.txt"
-    sed -n 's/^\[\([^]]*\)\] .*/\1/p' "$work/notices.txt" | sort >"$work/noticed"
+    complete=true
+    python3 "$root/tests/windows/notices.py" "$work/notices.txt" >"$work/components" 2>"$work/bad" ||
+        complete=false
+    sort "$work/components" >"$work/noticed"
     missing=$(comm -23 "$work/linked" "$work/noticed" | paste -sd ' ')
     [ -z "$missing" ] || fail "$label: no notice for $missing, which the link put into the program"
     extra=$(comm -13 "$work/linked" "$work/noticed" | paste -sd ' ')
     [ -z "$extra" ] || fail "$label: notices for $extra, which the link no longer contains"
     # Each notice: a header with its licence and copyright lines, then, after
     # a blank line, the licence's text.
-    awk '
-        /^\[[^]]+\] / { if (id) check(); id = $1; header = 1; licence = 0; owners = 0; text = 0; next }
-        /^-{20,}$/    { if (id) check(); id = ""; next }
-        !id           { next }
-        header && /^$/              { header = 0; next }
-        header && /^Licence: [^ ]/  { licence = 1; next }
-        header && /^    [^ ]/       { owners++; next }
-        !header && /[^ ]/           { text++ }
-        function check() {
-            if (!licence || !owners || text < 3) { print id; bad = 1 }
-        }
-        END { exit bad }' "$work/notices.txt" >"$work/bad" ||
-        fail "$label: notices without licence, copyright or text: $(paste -sd ' ' "$work/bad")"
+    $complete || fail "$label: notices without licence, copyright or text: $(cat "$work/bad")"
     pass "$label: a notice, with copyright and licence text, for each of the $(wc -l <"$work/noticed") components"
 done
 cmp -s "$work/zip/$top/licenses/THIRD-PARTY-NOTICES.txt" \

@@ -1,8 +1,11 @@
 #!/bin/bash
 # SPDX-FileCopyrightText: 2026 Truth or Dare developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+# The sourcing script sets program; session.sh sets work and reads
+# program_pid.
+# shellcheck disable=SC2154,SC2034
 #
-# Sourced after tests/realwindow/xsession.sh: Wine in a fresh private prefix
+# Sourced after tests/harness/session.sh and screens.sh: Wine in a fresh private prefix
 # under the test's own directory, as 32- or 64-bit Windows, whichever the
 # program under test is (use_wine_for). Its Mono and Gecko installers, which
 # would go to the network, are switched off, and so is its menu builder,
@@ -66,7 +69,7 @@ wine_run() {
     "${offline[@]}" "$WINELOADER" "$@"
 }
 
-# What xsession.sh's start_program runs: $program under Wine. A test that
+# What screens.sh's start_program runs: $program under Wine. A test that
 # starts something else defines its own after sourcing this file.
 launch() {
     wine_run "$program" </dev/null >"$work/program.log" 2>&1 &

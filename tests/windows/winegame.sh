@@ -23,8 +23,12 @@ screenshot=${4:-}
 
 session_name=winegame
 here=$(dirname "${BASH_SOURCE[0]}")
-# shellcheck source=tests/realwindow/xsession.sh
-source "$here/../realwindow/xsession.sh"
+# shellcheck source=tests/harness/session.sh
+source "$here/../harness/session.sh"
+# shellcheck source=tests/harness/screens.sh
+source "$here/../harness/screens.sh"
+# shellcheck source=tests/harness/games.sh
+source "$here/../harness/games.sh"
 # shellcheck source=tests/windows/wine.sh
 source "$here/wine.sh"
 use_wine_for "$program"
@@ -39,7 +43,7 @@ play_game
 
 # A second game, with the keyboard alone.
 start_game
-play_game_by_keyboard
+play_game_by_keyboard 4
 
 # Windows set to 150 %: the same layout, one and a half times as large, its
 # place too, as on Linux.

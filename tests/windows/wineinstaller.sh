@@ -18,8 +18,10 @@ state=$3
 
 session_name=wineinstaller
 here=$(dirname "${BASH_SOURCE[0]}")
-# shellcheck source=tests/realwindow/xsession.sh
-source "$here/../realwindow/xsession.sh"
+# shellcheck source=tests/harness/session.sh
+source "$here/../harness/session.sh"
+# shellcheck source=tests/harness/screens.sh
+source "$here/../harness/screens.sh"
 # shellcheck source=tests/windows/wine.sh
 source "$here/wine.sh"
 
@@ -53,8 +55,12 @@ display_name() {
             fail "could not read the registry: $(cat "$work/reg.txt")"
         return 0
     fi
-    sed -n 's/^[[:space:]]*DisplayName[[:space:]]\{1,\}REG_SZ[[:space:]]\{1,\}\(.*\)$/\1/p' \
-        "$work/reg.txt"
+    local line
+    while IFS= read -r line; do
+        [[ "$line" =~ ^[[:space:]]*DisplayName[[:space:]]+REG_SZ[[:space:]]+(.*)$ ]] &&
+            echo "${BASH_REMATCH[1]}"
+    done <"$work/reg.txt"
+    return 0
 }
 
 start_session
@@ -70,7 +76,8 @@ done
 pass "install: program, uninstaller, read-me, licences and third-party notices in Program Files"
 installed=$(shortcuts) || fail "install: could not look for shortcuts"
 grep -q '\.lnk$' <<<"$installed" || fail "install: no Start-menu shortcut"
-pass "install: Start-menu shortcut $(grep -m 1 '\.lnk$' <<<"$installed" | sed "s|^$WINEPREFIX/||")"
+shortcut=$(grep -m 1 '\.lnk$' <<<"$installed")
+pass "install: Start-menu shortcut ${shortcut#"$WINEPREFIX"/}"
 name=$(display_name "$view")
 [ "$name" = 'Truth or Dare' ] ||
     fail "install: the $view-bit registry lists \"$name\", not Truth or Dare ($(cat "$work/reg.txt"))"

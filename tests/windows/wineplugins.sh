@@ -20,8 +20,12 @@ qt_prefix=$4
 
 session_name=wineplugins
 here=$(dirname "${BASH_SOURCE[0]}")
-# shellcheck source=tests/realwindow/xsession.sh
-source "$here/../realwindow/xsession.sh"
+# shellcheck source=tests/harness/session.sh
+source "$here/../harness/session.sh"
+# shellcheck source=tests/harness/screens.sh
+source "$here/../harness/screens.sh"
+# shellcheck source=tests/harness/games.sh
+source "$here/../harness/games.sh"
 # shellcheck source=tests/windows/wine.sh
 source "$here/wine.sh"
 
@@ -45,7 +49,8 @@ grep -q 'qt\.qpa' "$work/program.log" ||
 pass "Qt's diagnostics come through ($(grep -c 'qt\.qpa' "$work/program.log") platform lines)"
 if grep -E 'checking directory path|looking at "' "$work/program.log" >"$work/searched"; then
     echo "folders searched for plugins:" >&2
-    grep -o 'checking directory path "[^"]*' "$work/searched" | sed 's/.*"/  /' | sort -u >&2
+    grep -o 'checking directory path "[^"]*' "$work/searched" | sort -u |
+        while IFS= read -r line; do echo "  ${line##*\"}"; done >&2
     fail "the program searches folders for plugin DLLs"
 fi
 pass "no folder is searched for plugin DLLs"

@@ -1,0 +1,192 @@
+#!/bin/bash
+# SPDX-FileCopyrightText: 2026 Truth or Dare developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# session.sh sets work and the sourcing script tool; games.sh and the tests
+# read the sizes set here.
+# shellcheck disable=SC2154,SC2034
+#
+# Sourced after session.sh by the tests that look at the game's X window: the
+# window found by its title, screenshots through xwindowtool, and what each
+# screen of the game fills and leaves empty, counted in pixels.
+#
+# The sourcing script sets `tool` to xwindowtool and defines `launch [DPI]`,
+# which starts the program in the background, output to $work/program.log,
+# and sets program_pid.
+#
+# Xvfb has no window manager: nothing decorates or places the window, so the
+# position the program asks for is where the window lands.
+
+# All sizes below are for this layout at 100 %.
+home_geometry="10 50 300 200"
+title='^Truth or Dare$'
+# In the field, a blinking text cursor changes about 15 pixels; a focus
+# frame or a typed name several times that.
+cursor_pixels=20
+text_pixels=60
+window=""
+
+find_window() {
+    window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
+    [ -n "$window" ]
+}
+
+# Starts the program with the given font DPI (empty: the server's 96).
+start_program() {
+    launch "$@"
+    eventually find_window || fail "no window titled \"Truth or Dare\" came up"
+}
+
+# "X Y WIDTH HEIGHT" of the window, in device pixels, as the X server has it.
+geometry() {
+    "$tool" geometry "$window"
+}
+
+has_geometry() {
+    [ "$(geometry)" = "$1" ]
+}
+
+expect_geometry() {
+    eventually has_geometry "$1" || fail "$2: window at $(geometry), expected $1"
+    pass "$2: window at $1"
+}
+
+# Clicks at a point of the window (in window pixels), then takes the pointer
+# off it so that no hover highlight ends up in the next screenshot.
+click() {
+    local x y w h
+    read -r x y _ _ <<<"$(geometry)"
+    xdotool mousemove --sync $((x + $1)) $((y + $2)) click 1
+    xdotool mousemove --sync 1000 760
+}
+
+grab_once() {
+    "$tool" grab "$window" "$work/$1.png"
+}
+
+# A shot of the window once two in a row agree: styles fade focus frames and
+# hover highlights in and out for a moment after each change (the Windows
+# styles above all).
+grab() {
+    local tries=50
+    grab_once "$1" || return 1
+    until grab_once "$1.next" &&
+        [ "$("$tool" diff "$work/$1.png" "$work/$1.next.png")" = "mad=0.000 changed=0" ]; do
+        mv "$work/$1.next.png" "$work/$1.png"
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.05
+    done
+}
+
+# Pixels in an area of a screenshot that differ from the area's main colour.
+marks() {
+    "$tool" blank "$work/$1.png" "$2" "$3" "$4" "$5"
+}
+
+is_blank() { [ "$(marks "$@")" -eq 0 ]; }
+
+# Enough marks for at least a button frame or a few letters.
+is_drawn() { [ "$(marks "$@")" -ge 20 ]; }
+
+changed_pixels() {
+    local output
+    output=$("$tool" diff "$work/$1.png" "$work/$2.png" "$3" "$4" "$5" "$6")
+    echo "${output##*changed=}"
+}
+
+# The areas each screen fills and leaves empty; every other screen differs
+# from it in at least one of them.
+shows_name_entry() {
+    grab "$1" &&
+        is_drawn "$1" 40 20 40 30 &&   # caption "Name:"
+        is_drawn "$1" 80 20 170 30 &&  # entry field
+        is_drawn "$1" 75 60 150 60 &&  # Submit all Names, Remove last Name
+        is_drawn "$1" 40 130 250 70    # roster
+}
+
+shows_difficulty() {
+    grab "$1" &&
+        is_blank "$1" 0 0 300 38 &&    # no caption, field or player name
+        is_drawn "$1" 75 40 150 110 && # Easy, Medium, Extreme
+        is_blank "$1" 0 38 72 162 &&   # no roster
+        is_blank "$1" 0 152 300 48
+}
+
+shows_choice() {
+    grab "$1" &&
+        is_drawn "$1" 50 10 250 20 &&  # player name
+        is_blank "$1" 0 32 300 66 &&   # no prompt
+        is_drawn "$1" 50 100 200 30 && # Dare, Truth
+        is_blank "$1" 0 132 300 68
+}
+
+shows_prompt() {
+    grab "$1" &&
+        is_drawn "$1" 50 10 250 20 &&  # player name
+        is_drawn "$1" 50 32 250 48 &&  # prompt
+        is_drawn "$1" 50 100 200 30 && # klik hier om verder te gaan.
+        is_blank "$1" 0 132 300 68
+}
+
+# Drawn, and the same in two shots in a row (grab waits for that).
+settled() {
+    local x y width height
+    read -r x y width height <<<"$(geometry)"
+    grab "$1" && is_drawn "$1" 0 0 "$width" "$height"
+}
+
+# Grabs AFTER and compares an area with BEFORE's: at least MINIMUM pixels
+# must have changed.
+differs_from() {
+    local minimum=$1
+    shift
+    grab "$2" && [ "$(changed_pixels "$@")" -ge "$minimum" ]
+}
+
+# Grabs AFTER until an area looks as in BEFORE.
+same_as() {
+    grab "$2" && [ "$(changed_pixels "$1" "$2" "$3" "$4" "$5" "$6")" -eq 0 ]
+}
+
+# Asks the window to close as a window manager's close button does; the
+# program must end on its own, successfully.
+close_window() {
+    "$tool" close "$window" || fail "$1: could not send WM_DELETE_WINDOW"
+    local tries=300
+    while kill -0 "$program_pid" 2>/dev/null; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "$1: the program is still running after WM_DELETE_WINDOW"
+        sleep 0.1
+    done
+    local status=0
+    wait "$program_pid" || status=$?
+    program_pid=""
+    [ "$status" -eq 0 ] || fail "$1: the program ended with status $status"
+    pass "$1: closed by WM_DELETE_WINDOW, exit status 0"
+}
+
+# The game's first screen, at home.
+start_game() {
+    start_program ""
+    expect_geometry "$home_geometry" "start"
+    eventually shows_name_entry start || fail "start: the name-entry screen is not on view"
+    pass "start: name-entry screen"
+}
+
+# The title bar and task bar show the program's own icon: _NET_WM_ICON holds
+# WIDTH, HEIGHT and WIDTH x HEIGHT ARGB pixels per size.
+#   check_window_icon SIZE...
+check_window_icon() {
+    local size entry opaque
+    icon_sizes=$("$tool" icons "$window") || fail "window icon: could not read _NET_WM_ICON"
+    for size in "$@"; do
+        opaque=0
+        for entry in $icon_sizes; do
+            [ "${entry%%:*}" != "${size}x$size" ] || opaque=${entry#*:}
+        done
+        # The bubble covers about half of the square.
+        [ "$opaque" -gt $((size * size / 3)) ] ||
+            fail "window icon: no drawn ${size}x$size icon in _NET_WM_ICON (${icon_sizes:-none})"
+    done
+    pass "window icon: _NET_WM_ICON holds $icon_sizes (size:opaque pixels)"
+}
