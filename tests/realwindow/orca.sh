@@ -28,8 +28,10 @@ esac
 
 if [ -z "${ORCA_SESSION:-}" ]; then
     # Orca will not start while another Orca of the same user runs (it asks
-    # pgrep): each session gets a process namespace of its own where one can.
-    isolate=()
+    # pgrep): each session gets a process namespace of its own where one can,
+    # and where none can, the sessions of every build's Orca tests (make test
+    # runs the builds' suites side by side) take turns.
+    isolate=(flock /tmp/truth-or-dare-orca.lock)
     unshare --pid --fork --mount-proc true 2>/dev/null && isolate=(unshare --pid --fork --mount-proc)
     passed_sessions=0
     for session in $(seq 1 "$sessions"); do
