@@ -47,8 +47,9 @@ system_dlls="advapi32 comctl32 comdlg32 dwmapi gdi32 imm32 kernel32 msvcrt netap
              ole32 oleaut32 shell32 shlwapi user32 userenv uxtheme version winmm
              ws2_32 wtsapi32"
 imports=$(while IFS= read -r line; do
-              [[ "$line" =~ ^[[:space:]]*DLL\ Name:\ (.*)\.[dD][lL][lL]$ ]] &&
+              if [[ "$line" =~ ^[[:space:]]*DLL\ Name:\ (.*)\.[dD][lL][lL]$ ]]; then
                   echo "${BASH_REMATCH[1],,}"
+              fi
           done <"$work/headers" | sort -u)
 [ -n "$imports" ] || fail "no import table found"
 for dll in $imports; do

@@ -8,7 +8,8 @@
 # copyright lines (indented by four spaces); after a blank line comes the
 # licence's text; a line of dashes ends it. Exits with status 1, naming the
 # notices on standard error, where one lacks its licence, its copyright or
-# at least three lines of text.
+# at least two lines of text (a public-domain dedication such as MD4's is
+# two: the statement and who made it).
 #
 #   notices.py NOTICES.txt
 
@@ -46,7 +47,7 @@ def notices(lines):
 def complete(notice):
     licence = any(re.match(r"Licence: \S", line) for line in notice["header"])
     owners = any(re.match(r" {4}\S", line) for line in notice["header"])
-    return licence and owners and len(notice["text"]) >= 3
+    return licence and owners and len(notice["text"]) >= 2
 
 
 with open(sys.argv[1], encoding="utf-8", newline="") as file:
