@@ -4,7 +4,7 @@
 #include "windowdriver.h"
 
 #include <QAccessible>
-#include <QtTest>
+#include <QTest>
 
 using namespace driver;
 

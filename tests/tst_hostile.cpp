@@ -7,7 +7,7 @@
 
 #include "windowdriver.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QClipboard>
 #include <QPainter>

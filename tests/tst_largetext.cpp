@@ -8,7 +8,7 @@
 
 #include "windowdriver.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QStyle>
 #include <QStyleOption>

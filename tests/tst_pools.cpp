@@ -3,7 +3,7 @@
 
 #include "windowdriver.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QRegularExpression>
 #include <QSet>

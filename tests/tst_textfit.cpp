@@ -6,7 +6,7 @@
 
 #include "textfit.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QLabel>
 

@@ -12,7 +12,7 @@
 #include "content/pools.h"
 #include "surrogates.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QClipboard>
 #include <QRandomGenerator>

@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 class TestWindow : public QObject
 {

@@ -16,6 +16,7 @@ library is used.
 """
 
 import fnmatch
+import functools
 import json
 import os
 import re
@@ -278,6 +279,9 @@ def debian_stanzas(copyright_path, wanted, table):
     return "\n".join(dict.fromkeys(copyrights)), " AND ".join(unique), "\n\n".join(notices), refs
 
 
+# Many objects come from one archive, and each dpkg -S reads the whole file
+# database: one look-up per archive.
+@functools.cache
 def debian_package(path):
     """The Debian package that installed PATH, its version, and its source
     package's name."""
