@@ -54,13 +54,17 @@ case "${1:-}" in
             $1 == "start" { start = $2; next }
             !($1 in seen) { seen[$1] = 1; order[++n] = $1 }
             $3 != "" { note[$1] = $3; next }
-            { seconds[$1] += $2; cpu[$1] += $4; all_cpu += $4 }
+            { seconds[$1] += $2; cpu[$1] += $4; all_cpu += $4; if ($5 > ended[$1]) ended[$1] = $5 }
             END {
-                print "Phases of this run, in minutes: wall clock, and processor time (user + system)"
-                printf "  %-44s %6s %6s\n", "", "wall", "cpu"
+                print "Phases of this run, in minutes: wall clock, processor time (user + system),"
+                print "and when the phase ended, counted from the start of the run"
+                printf "  %-44s %6s %6s %6s\n", "", "wall", "cpu", "ended"
                 for (i = 1; i <= n; i++) {
                     name = order[i]
                     if (name in note) printf "  %-44s %s\n", name, note[name]
+                    else if (start != "" && ended[name] != "")
+                        printf "  %-44s %6.1f %6.1f %6.1f\n", name, seconds[name] / 60, cpu[name] / 60,
+                               (ended[name] - start) / 60
                     else printf "  %-44s %6.1f %6.1f\n", name, seconds[name] / 60, cpu[name] / 60
                 }
                 if (start != "") printf "  %-44s %6.1f %6.1f\n", "in all", (now - start) / 60, all_cpu / 60
@@ -78,7 +82,9 @@ case "${1:-}" in
         env -u TRUTHORDARE_PHASE_LOG "$@" || status=$?
         times_file=$(mktemp)
         times > "$times_file"
-        printf '%s\t%s\t\t%s\n' "$name" "$(($(date +%s) - began))" "$(seconds_in_times "$times_file")" >> "$log"
+        ended=$(date +%s)
+        printf '%s\t%s\t\t%s\t%s\n' "$name" "$((ended - began))" "$(seconds_in_times "$times_file")" \
+            "$ended" >> "$log"
         rm -f "$times_file"
         exit "$status"
         ;;
