@@ -169,8 +169,11 @@ wine-tests:
 	$(PHASE) "Windows tests (x86_64)" ctest --test-dir $(WINDOWS64_BUILD) --output-on-failure
 	@grep -h '^SKIP: ' $(WINDOWS64_BUILD)/Testing/Temporary/LastTest.log || true
 
+# Nothing waits for the second clone but the end: it takes what the suites
+# leave of the processors, so that the sanitized suites, the longest chain,
+# keep theirs.
 second-clone:
-	$(PHASE) "second clone: packages built again, compared" bash tests/reproducible.sh
+	$(PHASE) "second clone: packages built again, compared" nice -n 10 bash tests/reproducible.sh
 
 $(BUILD)/CMakeCache.txt: | packages
 	$(PHASE) "Linux build, Qt 6" cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTRUTHORDARE_QT=6
