@@ -19,11 +19,18 @@ bash "$root/tests/realwindow/realwindow.sh" \
     "$root/data/nl.truthordare.TruthOrDare.desktop" "$root/docs"
 
 # The prompt screen of the Windows build under Wine, once make windows has
-# built it.
-exe=$root/build-windows/truth-or-dare.exe
-if [ -f "$exe" ]; then
+# built it: the 32-bit one, or the 64-bit one where this machine runs no
+# 32-bit programs (the Wine test then ends with status 77).
+for windows_build in build-windows build-windows64; do
+    exe=$root/$windows_build/truth-or-dare.exe
+    [ -f "$exe" ] || continue
     state=$(mktemp -d "${TMPDIR:-/tmp}/screenshots.XXXXXX")
+    status=0
     bash "$root/tests/windows/winegame.sh" "$exe" "$build/tests/realwindow/xwindowtool" \
-        "$state/wine" "$root/docs/screen-windows-prompt.png"
+        "$state/wine" "$root/docs/screen-windows-prompt.png" || status=$?
     rm -rf "$state"
+    [ "$status" -eq 77 ] || exit "$status"
+done
+if [ "${status:-0}" -eq 77 ]; then
+    echo "note: no Wine here runs the Windows build; docs/screen-windows-prompt.png is as it was"
 fi
