@@ -108,7 +108,7 @@ test-qt5: packages $(QT5_BUILD)/CMakeCache.txt
 bench: packages $(BUILD)/CMakeCache.txt $(QT5_BUILD)/CMakeCache.txt | $(filter windows,$(MAKECMDGOALS))
 	$(call alone_in,$(BUILD)) cmake --build $(BUILD) --parallel $(JOBS) --target truthordare-bench
 	$(call alone_in,$(QT5_BUILD)) cmake --build $(QT5_BUILD) --parallel $(JOBS) --target truthordare-bench
-	python3 bench/record.py bench/results.md \
+	bash tests/harness/with-xvfb.sh python3 bench/record.py bench/results.md \
 	    $(BUILD)/bench/truthordare-bench --qt5-build $(QT5_BUILD) \
 	    --windows-exe $(WINDOWS_BUILD)/truth-or-dare.exe \
 	    --windows-installer $(WINDOWS_BUILD)/package/truth-or-dare-*-win32.exe \

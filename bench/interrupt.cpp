@@ -16,13 +16,12 @@
 
 namespace {
 
-// Xvfb and the program being started: never more than a few at once.
+// The programs being started: one at a time, with room to spare.
 constexpr int slots = 4;
 std::atomic<pid_t> watched[slots];
 
 void endWatched(int signal)
 {
-    // Newest first: the program before the server it draws on.
     for (int slot = slots - 1; slot >= 0; --slot) {
         const pid_t pid = watched[slot].exchange(0);
         if (pid > 0) {

@@ -9,13 +9,19 @@
 //                     [--windows64-exe PATH --windows64-installer PATH]
 //   truthordare-bench --turn-figures
 //
-// Cold starts run on a private Xvfb, taking turns between the game, the
-// minimal program, and the minimal program with one line edit, empty and
-// showing a text; then the game and both minimal programs with a line edit
-// are started --counts times each
-// (3 by default, 0 for none) under valgrind, which counts their instructions
-// until the window is mapped. Turns and clicks run in this process on Qt's
-// offscreen platform.
+// Cold starts run on the X server of $DISPLAY, taking turns between the
+// game, the minimal program, and the minimal program with one line edit,
+// empty and showing a text; then the game and both minimal programs with a
+// line edit are started --counts times each (3 by default, 0 for none) under
+// valgrind, which counts their instructions until the window is mapped.
+// Turns and clicks run in this process on Qt's offscreen platform.
+//
+// That X server is the tests' private Xvfb, with no window manager to
+// reparent the windows watched for:
+//
+//   tests/harness/with-xvfb.sh truthordare-bench [OPTION...]
+//
+// which make bench runs.
 //
 // With --qt5-build, the game of that build (a Qt 5 one) is started in the
 // same turns, and that build's benchmark, run with --turn-figures, times its
@@ -28,7 +34,6 @@
 #include "launchprobe.h"
 #include "measure.h"
 #include "table.h"
-#include "xvfbserver.h"
 
 #include <QApplication>
 #include <QFont>
@@ -190,17 +195,18 @@ std::string verdict(bool met)
 
 bool measureStartup(const Options &options, StartupFigures &figures)
 {
-    XvfbServer server;
-    if (!server.isRunning()) {
-        std::cerr << "No Xvfb could be started.\n";
+    const char *const display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::cerr << "No DISPLAY: run the benchmark on the tests' Xvfb,"
+                     " tests/harness/with-xvfb.sh truthordare-bench ...\n";
         return false;
     }
-    LaunchProbe probe(server.displayName());
+    LaunchProbe probe(display);
     if (!probe.isConnected()) {
-        std::cerr << "No connection to Xvfb " << server.displayName() << ".\n";
+        std::cerr << "No connection to the X server " << display << ".\n";
         return false;
     }
-    std::cerr << "Cold starts on Xvfb " << server.displayName() << ": " << options.runs
+    std::cerr << "Cold starts on " << display << ": " << options.runs
               << " of each, after one untimed warm-up each\n";
 
     figures.game.command = {options.game};

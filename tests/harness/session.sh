@@ -36,6 +36,7 @@ registry_started=""
 a11y_bus=""
 program_pid=""
 harness_failed=false
+interrupted=false
 
 # Ends the test as a failure of what it stands on, not of the program:
 #   harness_fail PART MESSAGE    (PART: X server, session bus, accessibility
@@ -79,8 +80,9 @@ end_process() {
 
 cleanup() {
     local status=$?
-    # Looked at before anything is stopped.
-    if [ "$status" -ne 0 ] && ! $harness_failed; then
+    # Looked at before anything is stopped. An interrupt reaches the X
+    # server too, which is no failure of it.
+    if [ "$status" -ne 0 ] && ! $harness_failed && ! $interrupted; then
         harness_gone && harness_failed=true
     fi
     end_process "$program_pid"
@@ -100,7 +102,9 @@ cleanup() {
         # The accessibility bus and the registry it starts write here.
         print_log "accessibility bus launcher and registry" "$work/bus-launcher.log"
         print_log "registry" "$work/registry.log"
-        if $harness_failed; then
+        if $interrupted; then
+            echo "interrupted" >&2
+        elif $harness_failed; then
             echo "the harness failed, not the program (see HARNESS FAILURE above)" >&2
         else
             echo "the program failed; X server and buses were up" >&2
@@ -110,7 +114,7 @@ cleanup() {
 }
 # Instead of the plain clean-up: a failed run keeps its screens and logs.
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'interrupted=true; exit 130' INT TERM
 
 # Runs a check until it holds: the program and the buses answer in their own
 # time. Nothing here measures time; the limit only ends a hung run.
@@ -126,17 +130,19 @@ eventually() {
     done
 }
 
-# Xvfb picks a display nobody holds (-displayfd) and writes its number once
-# it accepts clients.
+# The one way an X server is started for the tests and the benchmark's cold
+# starts (with-xvfb.sh). Xvfb picks a display nobody holds (-displayfd) and
+# writes its number once it accepts clients.
 #
 # -noreset: by default an X server resets whenever its last client leaves,
 # and a reset closes every connection still being set up (the reset's
 # KillAllClients) and clears the root window's properties. Here clients come
 # and go all the time (xdotool, xwininfo, xwindowtool, the accessibility bus
-# launcher, which sets AT_SPI_BUS on the root window and leaves again): a
-# program or at-spi2-registryd connecting just as another tool left was
-# thrown out ("could not connect to display", "AT-SPI: Cannot open default
-# display") and the bus address on the root window lost.
+# launcher, which sets AT_SPI_BUS on the root window and leaves again, a
+# program timed from its start): a program or at-spi2-registryd connecting
+# just as another tool left was thrown out ("could not connect to display",
+# "AT-SPI: Cannot open default display") and the bus address on the root
+# window lost.
 start_xvfb() {
     local display
     : >"$work/displayfd"
