@@ -348,50 +348,52 @@ std::string report(const Options &options, const StartupFigures &startup,
 {
     Table table({"measure", "game", "minimal", "ratio", "target", "result"});
 
-    // Any window that shows text pays for the first text layout (fonts): the
-    // minimal window with one line edit is the floor the game is held to.
+    // Any window that shows a caption loads the fonts and shapes a first line
+    // of text before it maps: the minimal window whose line edit shows a
+    // text is the floor the game is held to. The empty field (fonts loaded,
+    // nothing shaped) and the empty window follow as context.
     const double gameStart = median(startup.game.milliseconds);
-    const double minimalStart = median(startup.minimal.milliseconds);
+    const double textStart = median(startup.minimalWithText.milliseconds);
     const double fieldStart = median(startup.minimalWithField.milliseconds);
+    const double minimalStart = median(startup.minimal.milliseconds);
     table.addRow({"start-up until window mapped, median of " + std::to_string(options.runs)
-                      + ", minimal with one line edit",
-                  fixed(gameStart, 1) + " ms", fixed(fieldStart, 1) + " ms",
-                  fixed(gameStart / fieldStart, 3), "<= 1.02",
-                  verdict(gameStart <= 1.02 * fieldStart)});
+                      + ", minimal with a line edit that shows a text",
+                  fixed(gameStart, 1) + " ms", fixed(textStart, 1) + " ms",
+                  fixed(gameStart / textStart, 3), "<= 1.02",
+                  verdict(gameStart <= 1.02 * textStart)});
+    table.addRow({"  the same, minimal with one empty line edit", "",
+                  fixed(fieldStart, 1) + " ms", fixed(gameStart / fieldStart, 3)});
     table.addRow({"  the same, empty minimal window", "",
                   fixed(minimalStart, 1) + " ms", fixed(gameStart / minimalStart, 3)});
-    const double textStart = median(startup.minimalWithText.milliseconds);
-    table.addRow({"  the same, minimal with a line edit that shows a text", "",
-                  fixed(textStart, 1) + " ms", fixed(gameStart / textStart, 3)});
     // The same start-up, counted in instructions, which the machine's load
     // does not change.
     if (startup.noCounts.empty()) {
         const double gameCount = median(startup.game.instructions);
+        const double textCount = median(startup.minimalWithText.instructions);
         const double fieldCount = median(startup.minimalWithField.instructions);
         table.addRow({"instructions until window mapped, median of "
                           + std::to_string(startup.game.instructions.size())
-                          + ", minimal with one line edit",
-                      fixed(gameCount / 1e6, 2) + " M", fixed(fieldCount / 1e6, 2) + " M",
-                      fixed(gameCount / fieldCount, 3), "<= 1.02",
-                      verdict(gameCount <= 1.02 * fieldCount)});
-        const double textCount = median(startup.minimalWithText.instructions);
-        table.addRow({"  the same, minimal with a line edit that shows a text", "",
-                      fixed(textCount / 1e6, 2) + " M", fixed(gameCount / textCount, 3)});
+                          + ", minimal with a line edit that shows a text",
+                      fixed(gameCount / 1e6, 2) + " M", fixed(textCount / 1e6, 2) + " M",
+                      fixed(gameCount / textCount, 3), "<= 1.02",
+                      verdict(gameCount <= 1.02 * textCount)});
+        table.addRow({"  the same, minimal with one empty line edit", "",
+                      fixed(fieldCount / 1e6, 2) + " M", fixed(gameCount / fieldCount, 3)});
     } else {
         table.addRow({"instructions until window mapped", startup.noCounts});
     }
 
     const double gameMemory = median(startup.game.residentKiB);
-    const double minimalMemory = median(startup.minimal.residentKiB);
+    const double textMemory = median(startup.minimalWithText.residentKiB);
     const double fieldMemory = median(startup.minimalWithField.residentKiB);
-    table.addRow({"resident memory once mapped, median, minimal with one line edit",
-                  mebibytes(gameMemory), mebibytes(fieldMemory), fixed(gameMemory / fieldMemory, 3), "<= 1.03",
-                  verdict(gameMemory <= 1.03 * fieldMemory)});
+    const double minimalMemory = median(startup.minimal.residentKiB);
+    table.addRow({"resident memory once mapped, median, minimal with a line edit that shows a text",
+                  mebibytes(gameMemory), mebibytes(textMemory), fixed(gameMemory / textMemory, 3),
+                  "<= 1.03", verdict(gameMemory <= 1.03 * textMemory)});
+    table.addRow({"  the same, minimal with one empty line edit", "",
+                  mebibytes(fieldMemory), fixed(gameMemory / fieldMemory, 3)});
     table.addRow({"  the same, empty minimal window", "",
                   mebibytes(minimalMemory), fixed(gameMemory / minimalMemory, 3)});
-    const double textMemory = median(startup.minimalWithText.residentKiB);
-    table.addRow({"  the same, minimal with a line edit that shows a text", "",
-                  mebibytes(textMemory), fixed(gameMemory / textMemory, 3)});
 
     for (int level = 0; level < 3; ++level) {
         const auto &turns = inProcess.levels[level].turns;

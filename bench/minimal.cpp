@@ -9,13 +9,13 @@
 
 #include <cstring>
 
-// The floor the game's start-up and memory are measured against: the same
-// toolkit set-up and an empty window of the same size, place and title.
-// With --field the window holds one line edit, whose construction is the
-// first text layout and so loads the fonts, as the game's entry field does.
-// An empty field shapes no text, though, and the game's captions must be
-// shaped before they are shown: with --field-text the field holds the
-// window's name, which shows what a first line of text costs on its own.
+// The floors the game's start-up and memory are measured against: the same
+// toolkit set-up and a window of the same size, place and title. Alone it
+// is empty. With --field it holds one line edit, whose construction is the
+// first text layout and so loads the fonts, as the game's entry field does;
+// but an empty field shapes no text. With --field-text the field holds the
+// window's name, shaped before the window maps as the game's captions must
+// be: the floor the game is held to.
 int main(int argc, char *argv[])
 {
     const bool withText = argc > 1 && std::strcmp(argv[1], "--field-text") == 0;
