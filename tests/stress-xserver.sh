@@ -2,20 +2,25 @@
 # SPDX-FileCopyrightText: 2026 Truth or Dare developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Starts every test that starts an X server many times, under load, and
+# Runs every test that starts an X server many times, under load, and
 # counts the failures by what failed: a test that fails by chance once in a
-# few dozen starts passes a single CTest run but not this.
+# few dozen starts passes a single CTest run but not this. Each run is the
+# test as CTest runs it (ctest -R '^NAME$'), with the arguments, environment
+# and timeout it has in that build.
 #
 #   tests/stress-xserver.sh [OPTION...]
 #     --build DIR          the Linux build (default: build)
 #     --windows-build DIR  a Windows build whose Wine tests to run as well
 #                          (repeatable; skipped where it has no .exe)
-#     --screenreader N     screen-reader starts, both orders taking turns
-#                          (default 20)
+#     --screenreader N     screen-reader runs, screenreader_first and
+#                          screenreader_turned_on taking turns (default 4);
+#                          a run of screenreader_first is the starts CTest
+#                          gives it (ten in a plain build)
 #     --runs N             runs of each other test (default 3); an Orca run
-#                          is one session on each kind of desktop
+#                          is the sessions CTest gives it on its desktop
 #     --only LIST          comma-separated: screenreader, realwindow, orca,
-#                          wine, bench (default: all)
+#                          wine, bench (default: all); bench is the
+#                          benchmark, briefly, on the harness's Xvfb
 #     --load KIND          what else keeps the cores busy meanwhile:
 #                          compile (two compile loops, the default), busy
 #                          (two busy loops) or none
@@ -25,16 +30,17 @@
 #     --keep DIR           where the output of failed runs goes (default: a
 #                          new folder under /tmp)
 #
-# A failure is put down to the harness (X server, session bus, accessibility
-# bus launcher, registry, Orca, Wine) where the test said so ("HARNESS FAILURE (WHAT)")
-# or its output carries that part's signature; anything else is the game's.
-# Ends with status 1 if any run failed.
+# What failed is the harness's own verdict (tests/harness/README.md): its
+# part (X server, session bus, accessibility bus launcher, registry, Orca,
+# Wine) where a run's output holds "HARNESS FAILURE (PART): ...", else the
+# game where it holds "FAIL: ...", else "no verdict" (a run killed at its
+# timeout says neither). Ends with status 1 if any run failed.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build
 windows_builds=()
-screenreader_starts=20
+screenreader_runs=4
 runs=3
 only=screenreader,realwindow,orca,wine,bench
 load=compile
@@ -57,7 +63,7 @@ while [ $# -gt 0 ]; do
     case "$1" in
         --build) build=$(realpath "$2"); shift 2 ;;
         --windows-build) windows_builds+=("$(realpath "$2")"); shift 2 ;;
-        --screenreader) screenreader_starts=$2; shift 2 ;;
+        --screenreader) screenreader_runs=$2; shift 2 ;;
         --runs) runs=$2; shift 2 ;;
         --only) only=$2; shift 2 ;;
         --load) load=$2; shift 2 ;;
@@ -68,6 +74,8 @@ while [ $# -gt 0 ]; do
 done
 [ -n "$keep" ] || keep=$(mktemp -d "${TMPDIR:-/tmp}/stress-xserver.XXXXXX")
 mkdir -p "$keep"
+# CTest writes its reports there from the build folder.
+keep=$(realpath "$keep")
 wants() { [[ ",$only," == *",$1,"* ]]; }
 
 program=$build/truth-or-dare
@@ -117,120 +125,95 @@ case "$load" in
     *) echo "--load compile, busy or none" >&2; exit 2 ;;
 esac
 
-# Connects to and leaves every X server of these tests (told apart from
-# others' by their working folder, which is this run's) many times a second.
+# Connects to and leaves every X server this run's tests start, many times
+# a second.
 if $churn; then
-    start_helper python3 "$root/tests/harness/churn.py" "$keep/cwd"
+    start_helper python3 "$root/tests/harness/churn.py" "$$"
 fi
-mkdir -p "$keep/cwd"
-cd "$keep/cwd"
-
-# What failed, from a failed run's output (its passed checks left out):
-# what the test said, or else the signature of the part that failed.
-classify() {
-    local log=$1 what
-    what=$(grep -m 1 -o 'HARNESS FAILURE ([^)]*)' "$log") || true
-    if [ -n "$what" ]; then
-        what=${what#HARNESS FAILURE (}
-        echo "${what%)}"
-        return
-    fi
-    grep -v '^PASS: ' "$log" >"$log.failed"
-    # The harness's clean-up says so when it found everything up.
-    if grep -q 'the program failed; X server and buses were up' "$log.failed"; then
-        echo "game"
-    elif grep -q 'could not connect to display\|no free X display\|Cannot open display\|No connection to Xvfb\|No Xvfb' "$log.failed"; then
-        echo "X server"
-    elif grep -q 'at-spi2-registryd\|registry never\|Cannot open default display' "$log.failed"; then
-        echo "registry"
-    elif grep -q 'at-spi-bus-launcher\|accessibility bus' "$log.failed"; then
-        echo "accessibility bus launcher"
-    elif grep -q 'dbus-daemon\|session bus' "$log.failed"; then
-        echo "session bus"
-    else
-        echo "game"
-    fi
-    rm -f "$log.failed"
-}
 
 declare -A tried passed skipped failures
 tests=()
-count() {
-    local test=$1 status=$2 log=$3
+# record TEST OUTCOME LOG: OUTCOME is passed, skipped, or what failed.
+record() {
+    local test=$1 outcome=$2 log=$3
     [[ " ${tests[*]} " == *" $test "* ]] || tests+=("$test")
     tried[$test]=$((${tried[$test]:-0} + 1))
-    if [ "$status" -eq 0 ]; then
-        passed[$test]=$((${passed[$test]:-0} + 1))
-        rm -f "$log"
-    elif [ "$status" -eq 77 ]; then
-        skipped[$test]=$((${skipped[$test]:-0} + 1))
-        rm -f "$log"
-    else
-        local what
-        what=$(classify "$log")
-        failures[$test/$what]=$((${failures[$test/$what]:-0} + 1))
-        echo "FAILED: $test, run ${tried[$test]}: $what (output in $log)"
-    fi
+    case "$outcome" in
+        passed) passed[$test]=$((${passed[$test]:-0} + 1)); rm -f "$log"* ;;
+        # A Windows build without the test (the 32-bit one has no screen
+        # reader test) skips it.
+        skipped | "no such test") skipped[$test]=$((${skipped[$test]:-0} + 1)); rm -f "$log"* ;;
+        *)
+            failures[$test/$outcome]=$((${failures[$test/$outcome]:-0} + 1))
+            echo "FAILED: $test, run ${tried[$test]}: $outcome (output in $log)" ;;
+    esac
 }
 
-run() {
-    local test=$1 status=0
-    shift
-    local log="$keep/$test.$((${tried[$test]:-0} + 1)).log"
-    if declare -F "$1" >/dev/null; then
-        "$@" >"$log" 2>&1 || status=$?
-    else
-        timeout 900 "$@" >"$log" 2>&1 || status=$?
-    fi
-    count "$test" "$status" "$log"
+log_of() {
+    echo "$keep/$1.$((${tried[$1]:-0} + 1)).log"
 }
 
-here=$root/tests
-
+# ctest_run DIR NAME [LABEL]: the test as CTest runs it, with the arguments,
+# environment and timeout it has there. The outcome is read from CTest's
+# report of it, and what failed from the harness's own report lines in the
+# test's output (tests/harness/verdict.py).
 ctest_run() {
-    local output status=0
-    output=$(ctest --test-dir "$1" -R "^$2\$" --output-on-failure 2>&1) || status=$?
-    echo "$output"
-    # A build without the test (the 32-bit one has no screen-reader test)
-    # counts as skipped, not as passed.
-    if [ "$status" -eq 0 ] && grep -q 'Not Run\|\*\*\*Skipped\|No tests were found' <<<"$output"; then
-        return 77
+    local dir=$1 name=$2 label=${3:-$2} log junit
+    log=$(log_of "$label")
+    junit=$log.junit.xml
+    ctest --test-dir "$dir" -R "^$name\$" --output-on-failure \
+        --test-output-size-failed 0 --output-junit "$junit" >"$log" 2>&1 || true
+    if [ -s "$junit" ]; then
+        record "$label" "$(python3 "$verdict" --ctest "$junit")" "$log"
+    else
+        record "$label" "no report from ctest" "$log"
     fi
-    return "$status"
 }
+
+# bench_run: the benchmark as make bench runs it, on the harness's Xvfb, but
+# briefly; its own limit only ends a hung run.
+bench_run() {
+    local log status=0
+    log=$(log_of bench)
+    timeout 900 bash "$root/tests/harness/with-xvfb.sh" "$build/bench/truthordare-bench" \
+        --runs 2 --counts 1 --turns 1000 >"$log" 2>&1 || status=$?
+    case "$status" in
+        0) record bench passed "$log" ;;
+        124) record bench "timed out" "$log" ;;
+        *) record bench "$(python3 "$verdict" "$log")" "$log" ;;
+    esac
+}
+
+verdict=$root/tests/harness/verdict.py
 echo "stress: load $load$($churn && echo ', churning X clients'); failed runs kept in $keep"
 if wants screenreader; then
-    for start in $(seq 1 "$screenreader_starts"); do
+    for start in $(seq 1 "$screenreader_runs"); do
         if [ $((start % 2)) -eq 1 ]; then
-            run screenreader_first bash "$here/realwindow/screenreader.sh" "$program" "$tool" first 1
+            ctest_run "$build" screenreader_first
         else
-            run screenreader_turned_on bash "$here/realwindow/screenreader.sh" "$program" "$tool" turned-on
+            ctest_run "$build" screenreader_turned_on
         fi
     done
 fi
 for _ in $(seq 1 "$runs"); do
     if wants realwindow; then
-        run realwindow bash "$here/realwindow/realwindow.sh" "$program" "$tool" \
-            "$root/data/nl.truthordare.TruthOrDare.desktop"
+        ctest_run "$build" realwindow
     fi
     if wants orca; then
         for desktop in root-window session-bus; do
-            run "orca_$desktop" bash "$here/realwindow/orca.sh" "$program" "$tool" "$desktop" 1
+            ctest_run "$build" "orca_$desktop"
         done
     fi
     if wants wine; then
         for windows in "${windows_builds[@]}"; do
-            exe=$windows/truth-or-dare.exe
-            [ -f "$exe" ] || continue
-            # Through CTest, which knows each test's arguments; it reports a
-            # skipped test (no Wine for that build) as passed.
+            [ -f "$windows/truth-or-dare.exe" ] || continue
             for test in wine_game wine_installer wine_plugins wine_screenreader; do
-                run "$test($(basename "$windows"))" ctest_run "$windows" "$test"
+                ctest_run "$windows" "$test" "$test($(basename "$windows"))"
             done
         done
     fi
     if wants bench && [ -x "$build/bench/truthordare-bench" ]; then
-        run bench "$build/bench/truthordare-bench" --runs 2 --turns 20
+        bench_run
     fi
 done
 

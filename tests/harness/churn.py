@@ -2,12 +2,12 @@
 # SPDX-FileCopyrightText: 2026 Truth or Dare developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Connects to every X server working in FOLDER and leaves again, over and
-# over, as xdotool and the other tools of the tests do a few times a second.
-# The servers pick their own displays (-displayfd): each one's display is
-# found by the listening socket it holds.
+# Connects to every X server that process PID started, however far down,
+# and leaves again, over and over, as xdotool and the other tools of the
+# tests do a few times a second. The servers pick their own displays
+# (-displayfd): each one's display is found by the listening socket it holds.
 #
-#   churn.py FOLDER
+#   churn.py PID
 
 import os
 import re
@@ -15,12 +15,23 @@ import subprocess
 import sys
 import time
 
-folder = os.path.realpath(sys.argv[1])
+ancestor = sys.argv[1]
 SOCKET = re.compile(r"@?/tmp/\.X11-unix/X(\d+)$")
 
 
+def descends(pid):
+    """Whether the process was started by the ancestor, however far down."""
+    while pid not in ("0", "1"):
+        if pid == ancestor:
+            return True
+        with open(f"/proc/{pid}/stat") as stat:
+            # The parent follows the command's name, which may hold spaces.
+            pid = stat.read().rsplit(")", 1)[1].split()[1]
+    return False
+
+
 def x_servers():
-    """The display of each Xvfb working in the folder."""
+    """The display of each Xvfb the ancestor started."""
     displays = {}  # listening socket inode: display number
     with open("/proc/net/unix") as sockets:
         next(sockets)
@@ -34,7 +45,7 @@ def x_servers():
             with open(f"/proc/{pid}/comm") as comm:
                 if comm.read().strip() != "Xvfb":
                     continue
-            if os.readlink(f"/proc/{pid}/cwd") != folder:
+            if not descends(pid):
                 continue
             for fd in os.listdir(f"/proc/{pid}/fd"):
                 target = os.readlink(f"/proc/{pid}/fd/{fd}")
