@@ -387,14 +387,18 @@ void TestAccessibility::rosterIsReadOut()
     act(step);
     listenedTo() = nullptr;
 
+    // Each as a screen reader would read it, quoted.
     QStringList shows;
     for (const Heard &event : heard()) {
         if (event.type != QAccessible::ObjectShow)
             continue;
         QCOMPARE(event.role, QAccessible::Notification);
-        shows.append(event.name);
+        shows.append(QLatin1Char('"') + event.name + QLatin1Char('"'));
     }
-    QCOMPARE(shows, readOut);
+    QStringList expected;
+    for (const QString &text : readOut)
+        expected.append(QLatin1Char('"') + text + QLatin1Char('"'));
+    QCOMPARE(shows.join(QLatin1String(", ")), expected.join(QLatin1String(", ")));
 }
 
 // With two players the draw changes the player about every other turn: the

@@ -58,7 +58,8 @@ void TestHighDpi::scaledAsTheDesktop()
 void TestHighDpi::layoutStaysTheSame()
 {
     QCOMPARE(myWindow->geometry(), homeGeometry);
-    QCOMPARE(widget(*myWindow, "textInputName")->geometry(), QRect(80, 20, 170, 30));
+    for (const layout::Widget &w : layout::widgets)
+        QCOMPARE(widget(*myWindow, QString::fromLatin1(w.name))->geometry(), w.geometry);
     QVERIFY(showsScreen(*myWindow, nameEntryScreen));
 }
 
