@@ -11,7 +11,8 @@
 #
 #   repeat_runs WHAT RUN COUNT PASSED COMMAND...
 #       WHAT names the test in the summary, RUN what one run is called
-#       ("start", "session"); PASSED says what a run that passed did.
+#       ("start", "session"); PASSED says what runs that passed did, for the
+#       summary when all did.
 
 repeat_runs() {
     local what=$1 run=$2 count=$3 passed_text=$4
@@ -43,7 +44,7 @@ repeat_runs() {
         echo "all checks passed"
         exit 0
     fi
-    echo "$what: $passed of $count ${run}s $passed_text; $game failed in the game," \
+    echo "$what: $passed of $count ${run}s passed; $game failed in the game," \
         "$harness in the harness${parts:+ ($parts)}"
     if [ "$game" -gt 0 ]; then
         echo "FAIL: the game failed in $game of $count ${run}s, with the X server and buses up" \
