@@ -4,9 +4,65 @@
 #include "windowdriver.h"
 
 #include <QAccessible>
+#include <QAccessibleBridgePlugin>
 #include <QTest>
+#include <QtPlugin>
 
 using namespace driver;
+
+namespace {
+
+// What the window tells a screen reader of its own accord: the events Qt
+// hands to its accessibility bridges, here to one of the suite's, which
+// keeps those of the roster label.
+struct Heard
+{
+    QAccessible::Event type;
+    QAccessible::Role role;
+    QString name;
+};
+
+QObject *&listenedTo()
+{
+    static QObject *object = nullptr;
+    return object;
+}
+
+QList<Heard> &heard()
+{
+    static QList<Heard> events;
+    return events;
+}
+
+class Listener : public QAccessibleBridge
+{
+public:
+    void setRootObject(QAccessibleInterface *) override {}
+    void notifyAccessibilityUpdate(QAccessibleEvent *event) override
+    {
+        if (!listenedTo() || event->object() != listenedTo())
+            return;
+        QAccessibleInterface *about = event->accessibleInterface();
+        heard().append({event->type(), about ? about->role() : QAccessible::NoRole,
+                        about ? about->text(QAccessible::Name) : QString()});
+    }
+};
+
+} // namespace
+
+// Compiled in as a static plugin: Qt loads accessibility bridges as plugins
+// alone, and passes each event to every bridge it has.
+class ListenerPlugin : public QAccessibleBridgePlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QAccessibleBridgeFactoryInterface"
+                      FILE "accessibilitylistener.json")
+
+public:
+    QAccessibleBridge *create(const QString &) override { return new Listener; }
+};
+
+Q_IMPORT_PLUGIN(ListenerPlugin)
 
 class TestAccessibility : public QObject
 {
@@ -24,6 +80,9 @@ private slots:
     void focusedControlTellsTheScreen_data();
     void focusedControlTellsTheScreen();
     void blankPlayer();
+    void rosterIsReadOut_data();
+    void rosterIsReadOut();
+    void everyTurnIsDescribed();
 
 private:
     MyWindow *myWindow = nullptr;
@@ -265,6 +324,126 @@ void TestAccessibility::blankPlayer()
     expectFocus("buttonDare", "Dare", "Truth or Dare?");
     click(game, "buttonTruth");
     expectFocus("buttonDone", "klik hier om verder te gaan.", label(game, "textQuestion")->text());
+}
+
+void TestAccessibility::rosterIsReadOut_data()
+{
+    // Steps on the name entry: "+text" types text and presses Return, "type
+    // text" types it alone, "-" clicks "Remove last Name", "Space on remove"
+    // presses it by key, "submit" clicks "Submit all Names". Those in "before"
+    // go unheard; then what a screen reader is told to read out at "step".
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("readOut");
+
+    QTest::newRow("a name") << QStringList() << "+Anna" << QStringList{"Names: Anna"};
+    QTest::newRow("a second name") << QStringList{"+Anna"} << "+Bram"
+                                   << QStringList{"Names: Anna, Bram"};
+    QTest::newRow("a blank name") << QStringList{"+Anna"} << "+" << QStringList{"Names: Anna,"};
+    QTest::newRow("a name taken off") << QStringList{"+Anna", "+Bram"} << "-"
+                                      << QStringList{"Names: Anna"};
+    QTest::newRow("taken off by key") << QStringList{"+Anna", "+Bram"} << "Space on remove"
+                                      << QStringList{"Names: Anna"};
+    QTest::newRow("the last name taken off") << QStringList{"+Anna"} << "-"
+                                             << QStringList{"Names:"};
+    QTest::newRow("nothing to take off") << QStringList() << "-" << QStringList();
+    QTest::newRow("typed, not added") << QStringList{"+Anna"} << "type Bo" << QStringList();
+    QTest::newRow("names submitted") << QStringList{"+Anna"} << "submit" << QStringList();
+}
+
+// An added or removed name is confirmed while the focus stays where it is:
+// the roster, a notification, is read out once, with its new text.
+void TestAccessibility::rosterIsReadOut()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, step);
+    QFETCH(QStringList, readOut);
+
+    MyWindow game;
+    game.show();
+    QVERIFY(QTest::qWaitForWindowActive(&game));
+    QLabel *roster = label(game, "textAllNames");
+    auto act = [&game](const QString &action) {
+        QLineEdit *input = field(game);
+        if (action.startsWith(QLatin1Char('+'))) {
+            QTest::keyClicks(input, action.mid(1));
+            QTest::keyClick(input, Qt::Key_Return);
+        } else if (action.startsWith(QLatin1String("type "))) {
+            QTest::keyClicks(input, action.mid(5));
+        } else if (action == QLatin1String("-")) {
+            click(game, "buttonRemoveLastName");
+        } else if (action == QLatin1String("Space on remove")) {
+            button(game, "buttonRemoveLastName")->setFocus();
+            QTest::keyClick(button(game, "buttonRemoveLastName"), Qt::Key_Space);
+        } else {
+            click(game, "buttonSubmitNames");
+        }
+    };
+    for (const QString &action : before)
+        act(action);
+
+    listenedTo() = roster;
+    heard().clear();
+    act(step);
+    listenedTo() = nullptr;
+
+    // Each as a screen reader would read it, quoted.
+    QStringList shows;
+    for (const Heard &event : heard()) {
+        if (event.type != QAccessible::ObjectShow)
+            continue;
+        QCOMPARE(event.role, QAccessible::Notification);
+        shows.append(QLatin1Char('"') + event.name + QLatin1Char('"'));
+    }
+    QStringList expected;
+    for (const QString &text : readOut)
+        expected.append(QLatin1Char('"') + text + QLatin1Char('"'));
+    QCOMPARE(shows.join(QLatin1String(", ")), expected.join(QLatin1String(", ")));
+}
+
+// With two players the draw changes the player about every other turn: the
+// description of each choice and each prompt must follow every change, both
+// ways, not only the first player's.
+void TestAccessibility::everyTurnIsDescribed()
+{
+    MyWindow game;
+    game.show();
+    QVERIFY(QTest::qWaitForWindowActive(&game));
+    enterNames(game, {"Anna", "Bram"});
+    click(game, "buttonSubmitNames");
+    click(game, "buttonEasy");
+
+    auto description = [&game](const char *name) {
+        QAccessibleInterface *control = QAccessible::queryAccessibleInterface(button(game, name));
+        return control ? control->text(QAccessible::Description) : QStringLiteral("(none)");
+    };
+    const QLabel *player = label(game, "textName");
+    QSet<QString> changes;
+    QString previous;
+    int turn = 0;
+    // Both changes come within a few turns; the limit only ends a draw that
+    // never changes, which the turns' own suite would report.
+    for (; turn < 200 && changes.size() < 2; ++turn) {
+        const QString name = player->text();
+        if (!previous.isEmpty() && name != previous)
+            changes.insert(previous + QLatin1String(" to ") + name);
+        previous = name;
+
+        const QString turnText = QStringLiteral("%1's turn. Truth or Dare?").arg(name);
+        QVERIFY2(description("buttonDare") == turnText,
+                 qPrintable(QStringLiteral("turn %1, %2 on view: Dare tells \"%3\"")
+                                .arg(turn).arg(name, description("buttonDare"))));
+        QCOMPARE(description("buttonTruth"), turnText);
+
+        click(game, turn % 2 ? "buttonTruth" : "buttonDare");
+        const QString prompt = label(game, "textQuestion")->text();
+        QVERIFY2(description("buttonDone") == name + QLatin1String(": ") + prompt,
+                 qPrintable(QStringLiteral("turn %1, %2 on view: continue tells \"%3\"")
+                                .arg(turn).arg(name, description("buttonDone"))));
+        click(game, "buttonDone");
+    }
+    qInfo("%d turns", turn);
+    QCOMPARE(changes.size(), 2);
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <QSignalSpy>
+
 #include <memory>
 
 using namespace driver;
@@ -25,6 +27,8 @@ private slots:
     void focusFollowsScreens();
     void focusFollowsScreensInBackground_data();
     void focusFollowsScreensInBackground();
+    void focusComesBackWhereItWas_data();
+    void focusComesBackWhereItWas();
     void heldReturnPressesOnce_data();
     void heldReturnPressesOnce();
     void longInputIsCut();
@@ -272,6 +276,72 @@ void TestRoster::focusFollowsScreensInBackground()
         QTest::keyClick(focused, Qt::Key_Space);
         QVERIFY2(visibleWidgets(*myWindow) != before, "Space left the screen as it was");
     }
+}
+
+void TestRoster::focusComesBackWhereItWas_data()
+{
+    // Buttons clicked after Anna is entered, then keys ("Tab", "Backtab")
+    // that move the focus on, and the control they move it to.
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("focus");
+
+    const QStringList choice{"buttonSubmitNames", "buttonEasy"};
+    QTest::newRow("names: Tab to Submit all Names") << QStringList() << QStringList{"Tab"}
+                                                    << "buttonSubmitNames";
+    QTest::newRow("names: Shift+Tab to Remove last Name") << QStringList() << QStringList{"Backtab"}
+                                                          << "buttonRemoveLastName";
+    QTest::newRow("levels: Tab to Medium") << QStringList{"buttonSubmitNames"} << QStringList{"Tab"}
+                                           << "buttonMedium";
+    QTest::newRow("levels: Tab to Extreme") << QStringList{"buttonSubmitNames"}
+                                            << QStringList{"Tab", "Tab"} << "buttonExtreme";
+    QTest::newRow("choice: Tab to Truth") << choice << QStringList{"Tab"} << "buttonTruth";
+    QTest::newRow("next choice: Tab to Truth")
+        << choice + QStringList{"buttonDare", "buttonDone"} << QStringList{"Tab"} << "buttonTruth";
+}
+
+// As when a player who moved the keyboard along a screen switched to another
+// program and back: the keyboard is where the player left it, not on the
+// screen's first control, and the next key acts on it.
+void TestRoster::focusComesBackWhereItWas()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, focus);
+
+    enterName(*myWindow, "Anna");
+    for (const QString &step : clicks)
+        click(*myWindow, step);
+    for (const QString &key : keys) {
+        QTest::keyClick(QApplication::focusWidget(),
+                        key == QLatin1String("Backtab") ? Qt::Key_Backtab : Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+
+    // Away and back twice: once is not yet a habit.
+    for (int away = 1; away <= 2; ++away) {
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("another program"));
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!myWindow->isActiveWindow());
+
+        myWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(myWindow.get()));
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QVERIFY2(focused->objectName() == focus,
+                 qPrintable(QStringLiteral("back %1: the focus is on %2, not on %3, where the "
+                                           "player left it")
+                                .arg(away).arg(focused->objectName(), focus)));
+    }
+
+    auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    QVERIFY(button);
+    QSignalSpy pressed(button, &QPushButton::clicked);
+    QTest::keyClick(button, Qt::Key_Space);
+    QCOMPARE(pressed.count(), 1);
 }
 
 void TestRoster::heldReturnPressesOnce_data()

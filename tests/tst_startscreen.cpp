@@ -55,19 +55,10 @@ void TestStartScreen::widgets_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<bool>("visible");
 
-    QTest::newRow("textLabel") << "textLabel" << "QLabel" << "Name:" << QRect(40, 20, 50, 30) << true;
-    QTest::newRow("textAllNames") << "textAllNames" << "QLabel" << "Names:" << QRect(40, 130, 250, 100) << true;
-    QTest::newRow("buttonSubmitNames") << "buttonSubmitNames" << "QPushButton" << "Submit all Names" << QRect(75, 60, 150, 30) << true;
-    QTest::newRow("buttonRemoveLastName") << "buttonRemoveLastName" << "QPushButton" << "Remove last Name" << QRect(75, 90, 150, 30) << true;
-    QTest::newRow("textInputName") << "textInputName" << "QLineEdit" << "" << QRect(80, 20, 170, 30) << true;
-    QTest::newRow("buttonEasy") << "buttonEasy" << "QPushButton" << "Easy" << QRect(75, 40, 150, 30) << false;
-    QTest::newRow("buttonMedium") << "buttonMedium" << "QPushButton" << "Medium" << QRect(75, 80, 150, 30) << false;
-    QTest::newRow("buttonExtreme") << "buttonExtreme" << "QPushButton" << "Extreme" << QRect(75, 120, 150, 30) << false;
-    QTest::newRow("textQuestion") << "textQuestion" << "QLabel" << "{vraag}" << QRect(50, 30, 250, 50) << false;
-    QTest::newRow("textName") << "textName" << "QLabel" << "{Naam}" << QRect(50, 10, 250, 20) << false;
-    QTest::newRow("buttonDare") << "buttonDare" << "QPushButton" << "Dare" << QRect(50, 100, 100, 30) << false;
-    QTest::newRow("buttonTruth") << "buttonTruth" << "QPushButton" << "Truth" << QRect(150, 100, 100, 30) << false;
-    QTest::newRow("buttonDone") << "buttonDone" << "QPushButton" << "klik hier om verder te gaan." << QRect(50, 100, 200, 30) << false;
+    for (const layout::Widget &w : layout::widgets) {
+        QTest::newRow(w.name) << QString::fromLatin1(w.name) << QString::fromLatin1(w.className)
+                              << QString::fromUtf8(w.caption) << w.geometry << w.onNameEntry;
+    }
 }
 
 void TestStartScreen::widgets()

@@ -10,7 +10,7 @@
 #include "windowdriver.h"
 
 #include "content/pools.h"
-#include "surrogates.h"
+#include "wholecharacters.h"
 
 #include <QTest>
 
@@ -18,10 +18,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 
-#include <algorithm>
-#include <iterator>
 #include <memory>
-#include <string>
 
 using namespace driver;
 
@@ -47,37 +44,6 @@ const QStringList &widgetsOf(Screen screen)
 const QStringList buttonNames = {
     "buttonSubmitNames", "buttonRemoveLastName", "buttonEasy", "buttonMedium",
     "buttonExtreme", "buttonDare", "buttonTruth", "buttonDone"};
-
-// The field keeps whole characters only: a half pair is dropped, and the
-// cursor keeps the units of the characters in front of it.
-//
-// Worked out apart from the game's clean-up, to check it: the text is decoded
-// into code points, a half pair decoding to none, and encoded again.
-QString wholeCharacters(const QString &text, int *cursor)
-{
-    const std::u16string units = text.toStdU16String();
-    auto isHigh = [](char32_t unit) { return unit >= 0xd800 && unit <= 0xdbff; };
-    auto isLow = [](char32_t unit) { return unit >= 0xdc00 && unit <= 0xdfff; };
-    std::u32string characters;
-    int unitsBeforeCursor = 0;
-    for (std::size_t start = 0; start < units.size();) {
-        const char32_t unit = units[start];
-        int length = 1;
-        if (isHigh(unit) && start + 1 < units.size() && isLow(units[start + 1])) {
-            characters += 0x10000 + ((unit - 0xd800) << 10) + (units[start + 1] - 0xdc00);
-            length = 2;
-        } else if (!isHigh(unit) && !isLow(unit)) {
-            characters += unit;
-        } else {
-            ++start;
-            continue;
-        }
-        unitsBeforeCursor += std::clamp(*cursor - int(start), 0, length);
-        start += length;
-    }
-    *cursor = unitsBeforeCursor;
-    return QString::fromUcs4(characters.data(), int(characters.size()));
-}
 
 // Which key texts a QLineEdit takes (Qt 5.15, QInputControl::isAcceptableInput).
 bool fieldTakesKeyText(const QString &text)
@@ -115,11 +81,6 @@ QString nameOf(const QWidget *w)
     return w->parentWidget() ? w->objectName() : QStringLiteral("the window");
 }
 
-QString units(std::initializer_list<char16_t> list)
-{
-    return QString::fromStdU16String(std::u16string(list));
-}
-
 QSet<QString> toSet(const QStringList &list)
 {
     return QSet<QString>(list.begin(), list.end());
@@ -141,9 +102,6 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
 
-    void withoutLoneSurrogates_data();
-    void withoutLoneSurrogates();
-    void withoutLoneSurrogatesMatchesDecoding();
     void randomSession();
 
 private:
@@ -237,126 +195,6 @@ void TestTorture::initTestCase()
 void TestTorture::cleanupTestCase()
 {
     myWindow.reset();
-}
-
-// The game's clean-up and the reference worked out above, both against
-// texts whose outcome is written out by hand.
-void TestTorture::withoutLoneSurrogates_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("cursor");
-    QTest::addColumn<QString>("whole");
-    QTest::addColumn<int>("wholeCursor");
-
-    const char16_t high = 0xd83d;
-    const char16_t low = 0xde00;
-    const QString nineteen(19, QLatin1Char('x'));
-    QTest::newRow("empty") << QString() << 0 << QString() << 0;
-    QTest::newRow("letters") << units({u'a', u'b', u'c'}) << 2 << units({u'a', u'b', u'c'}) << 2;
-    QTest::newRow("a pair") << units({u'a', high, low, u'b'}) << 3
-                            << units({u'a', high, low, u'b'}) << 3;
-    QTest::newRow("cursor inside a pair") << units({u'a', high, low}) << 2
-                                          << units({u'a', high, low}) << 2;
-    QTest::newRow("high half at the end") << units({u'a', u'b', high}) << 3
-                                          << units({u'a', u'b'}) << 2;
-    QTest::newRow("high half, cursor in front") << units({u'a', high, u'b'}) << 1
-                                                << units({u'a', u'b'}) << 1;
-    QTest::newRow("high half, cursor behind") << units({u'a', high, u'b'}) << 2
-                                              << units({u'a', u'b'}) << 1;
-    QTest::newRow("high half, cursor at the end") << units({u'a', high, u'b'}) << 3
-                                                  << units({u'a', u'b'}) << 2;
-    QTest::newRow("low half first, cursor at the start") << units({low, u'a', u'b'}) << 0
-                                                         << units({u'a', u'b'}) << 0;
-    QTest::newRow("low half first, cursor at the end") << units({low, u'a', u'b'}) << 3
-                                                       << units({u'a', u'b'}) << 2;
-    QTest::newRow("halves the wrong way round") << units({low, high}) << 2 << QString() << 0;
-    QTest::newRow("only high halves") << units({high, high, high}) << 3 << QString() << 0;
-    QTest::newRow("two high halves, one low") << units({high, high, low}) << 3
-                                              << units({high, low}) << 2;
-    QTest::newRow("two high halves, cursor between") << units({high, high, low}) << 1
-                                                     << units({high, low}) << 0;
-    QTest::newRow("a pair, then a low half") << units({high, low, low}) << 3
-                                             << units({high, low}) << 2;
-    QTest::newRow("a low half, then a pair") << units({low, high, low}) << 2
-                                             << units({high, low}) << 1;
-    QTest::newRow("halves among letters") << units({u'x', 0xdc00, u'y', 0xd800, u'z'}) << 4
-                                          << units({u'x', u'y', u'z'}) << 2;
-    QTest::newRow("next to the halves") << units({0xd7ff, 0xe000}) << 1
-                                        << units({0xd7ff, 0xe000}) << 1;
-    QTest::newRow("last high and first low") << units({0xdbff, 0xdc00}) << 2
-                                             << units({0xdbff, 0xdc00}) << 2;
-    QTest::newRow("cut at twenty inside a pair") << nineteen + QChar(high) << 20 << nineteen << 19;
-}
-
-void TestTorture::withoutLoneSurrogates()
-{
-    QFETCH(QString, text);
-    QFETCH(int, cursor);
-    QFETCH(QString, whole);
-    QFETCH(int, wholeCursor);
-
-    int gameCursor = cursor;
-    QCOMPARE(::withoutLoneSurrogates(text, &gameCursor), whole);
-    QCOMPARE(gameCursor, wholeCursor);
-    int referenceCursor = cursor;
-    QCOMPARE(wholeCharacters(text, &referenceCursor), whole);
-    QCOMPARE(referenceCursor, wholeCursor);
-}
-
-// The game's clean-up against the reference: every text of up to seven units
-// made of a letter and the two halves of a pair, at every cursor; then random
-// texts of any halves and of the units around them.
-void TestTorture::withoutLoneSurrogatesMatchesDecoding()
-{
-    int compared = 0;
-    auto compare = [&compared](const QString &text, int cursor) {
-        int gameCursor = cursor;
-        int referenceCursor = cursor;
-        const QString game = ::withoutLoneSurrogates(text, &gameCursor);
-        const QString reference = wholeCharacters(text, &referenceCursor);
-        ++compared;
-        if (game == reference && gameCursor == referenceCursor)
-            return true;
-        qWarning("%s, cursor %d: the game keeps %s with the cursor at %d, not %s at %d",
-                 qPrintable(describe(text)), cursor, qPrintable(describe(game)), gameCursor,
-                 qPrintable(describe(reference)), referenceCursor);
-        return false;
-    };
-
-    const char16_t alphabet[] = {u'a', 0xd83d, 0xde00};
-    for (int length = 0; length <= 7; ++length) {
-        int combinations = 1;
-        for (int i = 0; i < length; ++i)
-            combinations *= 3;
-        for (int combination = 0; combination < combinations; ++combination) {
-            QString text;
-            for (int i = 0, rest = combination; i < length; ++i, rest /= 3)
-                text += QChar(alphabet[rest % 3]);
-            for (int cursor = 0; cursor <= length; ++cursor)
-                QVERIFY(compare(text, cursor));
-        }
-    }
-
-    // From the session's seed, so that TORTURE_SEED replays these too.
-    QRandomGenerator random(seed);
-    const char16_t edges[] = {0x0000, 0xd7ff, 0xd800, 0xdbff, 0xdc00, 0xdfff, 0xe000, 0xffff};
-    for (int round = 0; round < 20000; ++round) {
-        QString text;
-        const int length = random.bounded(41);
-        for (int i = 0; i < length; ++i) {
-            const int pick = random.bounded(10);
-            if (pick < 3)
-                text += QChar(u'a' + random.bounded(26));
-            else if (pick < 6)
-                text += QChar(0xd800 + random.bounded(0x400));
-            else if (pick < 9)
-                text += QChar(0xdc00 + random.bounded(0x400));
-            else
-                text += QChar(edges[random.bounded(int(std::size(edges)))]);
-        }
-        QVERIFY(compare(text, random.bounded(length + 1)));
-    }
-    qInfo("%d texts and cursors compared", compared);
 }
 
 void TestTorture::randomSession()

@@ -5,9 +5,10 @@
 #define WINDOWDRIVER_H
 
 // Small helpers that drive MyWindow the way a player does and read back what
-// the window shows.
+// the window shows; what it should show is in layout.txt (expectedlayout.h).
 
 #include "content/pools.h"
+#include "expectedlayout.h"
 #include "mywindow.h"
 
 #include <QApplication>
@@ -22,20 +23,20 @@ namespace driver {
 // All thirteen widgets, in the order the window creates them.
 inline const QStringList &allWidgets()
 {
-    static const QStringList names = {
-        "textLabel", "textAllNames", "buttonSubmitNames", "buttonRemoveLastName",
-        "textInputName", "buttonEasy", "buttonMedium", "buttonExtreme",
-        "textQuestion", "textName", "buttonDare", "buttonTruth", "buttonDone"};
+    static const QStringList names = [] {
+        QStringList list;
+        for (const layout::Widget &w : layout::widgets)
+            list.append(QString::fromLatin1(w.name));
+        return list;
+    }();
     return names;
 }
 
-inline const QStringList nameEntryScreen = {
-    "textLabel", "textAllNames", "buttonSubmitNames", "buttonRemoveLastName", "textInputName"};
-inline const QStringList difficultyScreen = {"buttonEasy", "buttonMedium", "buttonExtreme"};
-inline const QStringList choiceScreen = {"textName", "buttonDare", "buttonTruth"};
-inline const QStringList promptScreen = {"textQuestion", "textName", "buttonDone"};
-
-inline const QRect homeGeometry(10, 50, 300, 200);
+using layout::choiceScreen;
+using layout::difficultyScreen;
+using layout::homeGeometry;
+using layout::nameEntryScreen;
+using layout::promptScreen;
 
 // The six prompt pools: easy, medium and extreme, each truth then dare.
 using Pool = const QStringList &(*)();

@@ -11,35 +11,36 @@
 # keyboard; the screens are kept in $work as two, difficulty, choice, truth
 # and dare.png.
 play_game() {
+    local choices
     # Into the field as a player would, then type. A window manager gives
     # the clicked window the keyboard; Xvfb has none, and not every program
     # takes the X input focus itself (Wine's windows wait for a manager). The
     # field has the keyboard focus from the start, and where the window is
     # already active (under Wine) it shows so before the click: what the
     # click must do is keep the focus there, and typing shows it did.
-    click 150 35
+    click_on textInputName
     xdotool windowfocus --sync "$window"
     grab focused || fail "click: no screenshot"
     xdotool type --delay 30 Anna
-    eventually differs_from "$text_pixels" focused typed 80 20 170 30 ||
+    eventually differs_from "$text_pixels" focused typed "${area_textInputName[@]}" ||
         fail "typing: no name appeared in the field"
     pass "click and typing: the name shows in the field"
 
     xdotool key Return
-    eventually differs_from "$cursor_pixels" typed one 40 130 250 70 ||
+    eventually differs_from "$cursor_pixels" typed one "${area_textAllNames[@]}" ||
         fail "Return: the roster did not change"
-    [ "$(changed_pixels focused one 80 20 170 30)" -le "$cursor_pixels" ] ||
+    [ "$(changed_pixels focused one "${area_textInputName[@]}")" -le "$cursor_pixels" ] ||
         fail "Return: the field was not emptied"
     pass "Return: the name moved from the field to the roster"
 
     xdotool type --delay 30 Bram
     xdotool key Return
-    eventually differs_from "$cursor_pixels" one two 40 130 250 70 ||
+    eventually differs_from "$cursor_pixels" one two "${area_textAllNames[@]}" ||
         fail "second name: the roster did not change"
     shows_name_entry two || fail "second name: the name-entry screen is gone"
     pass "second name: the roster changed again"
 
-    click 150 75 # Submit all Names
+    click_on buttonSubmitNames
     eventually shows_difficulty difficulty || fail "Submit all Names: no difficulty screen"
     expect_geometry "$home_geometry" "Submit all Names"
     pass "Submit all Names: difficulty screen"
@@ -47,30 +48,31 @@ play_game() {
     # Moved and stretched by hand; the next screen brings it home again.
     xdotool windowmove "$window" 400 300 windowsize "$window" 500 400
     expect_geometry "400 300 500 400" "moved by hand"
-    click 150 55 # Easy, on the moved window
+    click_on buttonEasy # on the moved window
     eventually shows_choice choice || fail "Easy: no choice screen"
     expect_geometry "$home_geometry" "Easy"
     pass "Easy: choice screen"
 
-    click 200 115 # Truth
+    click_on buttonTruth
     eventually shows_prompt truth || fail "Truth: no prompt screen"
     expect_geometry "$home_geometry" "Truth"
-    [ "$(changed_pixels choice truth 50 10 250 20)" -eq 0 ] || fail "Truth: the player's name changed"
+    [ "$(changed_pixels choice truth "${area_textName[@]}")" -eq 0 ] || fail "Truth: the player's name changed"
     pass "Truth: prompt screen for the same player"
 
-    click 150 115 # klik hier om verder te gaan.
+    click_on buttonDone
     eventually shows_choice next || fail "continue: no choice screen"
     expect_geometry "$home_geometry" "continue"
     # The button shown where the pointer last was may still be fading out
     # its hover highlight.
-    eventually same_as choice next 50 100 200 30 ||
+    read -r -a choices <<<"$(area_around buttonDare buttonTruth)"
+    eventually same_as choice next "${choices[@]}" ||
         fail "continue: other buttons than Dare and Truth"
     pass "continue: choice screen"
 
-    click 100 115 # Dare
+    click_on buttonDare
     eventually shows_prompt dare || fail "Dare: no prompt screen"
     expect_geometry "$home_geometry" "Dare"
-    [ "$(changed_pixels truth dare 50 32 250 48)" -ge "$text_pixels" ] ||
+    [ "$(changed_pixels truth dare "${area_textQuestion[@]}")" -ge "$text_pixels" ] ||
         fail "Dare: the truth's prompt is still shown"
     pass "Dare: prompt screen with another prompt"
 
@@ -107,7 +109,7 @@ play_game_by_keyboard() {
             eventually "shows_$screen" "$shot" || fail "keys: $what: no $screen screen"
             expect_geometry "$home_geometry" "keys: $what"
             if [ "$screen" = prompt ]; then
-                [ "$(changed_pixels "$choice" "$shot" 50 10 250 20)" -eq 0 ] ||
+                [ "$(changed_pixels "$choice" "$shot" "${area_textName[@]}")" -eq 0 ] ||
                     fail "keys: $what: the player's name changed"
             elif [ "$screen" = choice ]; then
                 choice=$shot
@@ -122,7 +124,7 @@ play_game_by_keyboard() {
             # Emptied but for the blinking cursor, which may be on in one
             # shot and off in the other: a 16 pt one changes about 25 pixels.
             if [ "$emptied" = emptied ]; then
-                [ "$(changed_pixels keys-start "$shot" 80 20 170 30)" -le $((2 * cursor_pixels)) ] ||
+                [ "$(changed_pixels keys-start "$shot" "${area_textInputName[@]}")" -le $((2 * cursor_pixels)) ] ||
                     fail "keys: $what: the field was not emptied"
             fi
             pass "keys: $what: the window changed at $area$([ "$emptied" = - ] || echo ", the field emptied")"

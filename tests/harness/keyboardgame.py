@@ -14,11 +14,15 @@
 #       least change there ("text" or "cursor"), and "emptied" where the field
 #       must look as before the first name; "-" for none.
 
+import os
 import re
 import subprocess
 import sys
 import time
-from dataclasses import dataclass
+from dataclasses import astuple, dataclass
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import layout  # noqa: E402
 
 TITLE = "Truth or Dare"
 PLAYERS = ("Anna", "Bram")
@@ -36,19 +40,12 @@ LONG_NAME_KEPT = LONG_NAME[:20]
 
 NAMES, DIFFICULTY, CHOICE, PROMPT_SCREEN = "name_entry", "difficulty", "choice", "prompt"
 
-# Where each control is, at 100 %: what changes when the focus comes or goes.
-AREAS = {
-    FIELD: (80, 20, 170, 30),
-    "Submit all Names": (75, 60, 150, 30),
-    "Remove last Name": (75, 90, 150, 30),
-    "Easy": (75, 40, 150, 30),
-    "Medium": (75, 80, 150, 30),
-    "Extreme": (75, 120, 150, 30),
-    "Dare": (50, 100, 100, 30),
-    "Truth": (150, 100, 100, 30),
-    CONTINUE: (50, 100, 200, 30),
-}
-ROSTER_AREA = (40, 130, 250, 70)
+# Where each control is on view, at 100 % (tests/layout.txt), by the name a
+# screen reader gives it: what changes when the focus comes or goes.
+_LAYOUT = layout.load()
+AREAS = {(w.caption or FIELD): astuple(_LAYOUT.on_view(w)) for w in _LAYOUT.widgets
+         if w.class_name in ("QPushButton", "QLineEdit")}
+ROSTER_AREA = astuple(_LAYOUT.on_view(_LAYOUT.widget("textAllNames")))
 
 
 def roster(*names):

@@ -16,8 +16,13 @@
 # Xvfb has no window manager: nothing decorates or places the window, so the
 # position the program asks for is where the window lands.
 
-# All sizes below are for this layout at 100 %.
-home_geometry="10 50 300 200"
+# The window's expected layout, at 100 %, from the one file the tests keep
+# it in: home_geometry, the area_WIDGET and centre_WIDGET of each widget, and
+# the drawn_SCREEN and blank_SCREEN areas of each screen (tests/layout.py
+# says more).
+layout=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../layout.py" shell) ||
+    fail "tests/layout.py could not read the expected layout"
+eval "$layout"
 title='^Truth or Dare$'
 # In the field, a blinking text cursor changes about 15 pixels; a focus
 # frame or a typed name several times that.
@@ -94,38 +99,57 @@ changed_pixels() {
     echo "${output##*changed=}"
 }
 
-# The areas each screen fills and leaves empty; every other screen differs
-# from it in at least one of them.
-shows_name_entry() {
-    grab "$1" &&
-        is_drawn "$1" 40 20 40 30 &&   # caption "Name:"
-        is_drawn "$1" 80 20 170 30 &&  # entry field
-        is_drawn "$1" 75 60 150 60 &&  # Submit all Names, Remove last Name
-        is_drawn "$1" 40 130 250 70    # roster
+# Whether the window shows SCREEN: each of its widgets drawn where it is on
+# view, and the bands it leaves empty blank; every other screen differs from
+# it in at least one of them.
+#   shows_screen SCREEN SHOT
+shows_screen() {
+    local -n drawn_areas="drawn_$1" blank_areas="blank_$1"
+    local area x y w h
+    grab "$2" || return 1
+    for area in "${drawn_areas[@]}"; do
+        read -r x y w h <<<"$area"
+        is_drawn "$2" "$x" "$y" "$w" "$h" || return 1
+    done
+    for area in "${blank_areas[@]}"; do
+        read -r x y w h <<<"$area"
+        is_blank "$2" "$x" "$y" "$w" "$h" || return 1
+    done
 }
 
-shows_difficulty() {
-    grab "$1" &&
-        is_blank "$1" 0 0 300 38 &&    # no caption, field or player name
-        is_drawn "$1" 75 40 150 110 && # Easy, Medium, Extreme
-        is_blank "$1" 0 38 72 162 &&   # no roster
-        is_blank "$1" 0 152 300 48
+shows_name_entry() { shows_screen name_entry "$1"; }
+shows_difficulty() { shows_screen difficulty "$1"; }
+shows_choice() { shows_screen choice "$1"; }
+shows_prompt() { shows_screen prompt "$1"; }
+
+# "X Y W H" of the smallest area that holds the widgets' areas on view.
+#   area_around WIDGET...
+area_around() {
+    local name left=100000 top=100000 right=0 bottom=0
+    for name in "$@"; do
+        local -n area="area_$name"
+        if ((area[0] < left)); then left=${area[0]}; fi
+        if ((area[1] < top)); then top=${area[1]}; fi
+        if ((area[0] + area[2] > right)); then right=$((area[0] + area[2])); fi
+        if ((area[1] + area[3] > bottom)); then bottom=$((area[1] + area[3])); fi
+    done
+    echo "$left $top $((right - left)) $((bottom - top))"
 }
 
-shows_choice() {
-    grab "$1" &&
-        is_drawn "$1" 50 10 250 20 &&  # player name
-        is_blank "$1" 0 32 300 66 &&   # no prompt
-        is_drawn "$1" 50 100 200 30 && # Dare, Truth
-        is_blank "$1" 0 132 300 68
+# The window's home geometry on a screen of DPI dots per inch, in device
+# pixels: each figure scaled from 96 dpi and rounded as Qt rounds it.
+home_at() {
+    local figure scaled=()
+    for figure in $home_geometry; do
+        scaled+=($(((2 * figure * $1 + 96) / 192)))
+    done
+    echo "${scaled[*]}"
 }
 
-shows_prompt() {
-    grab "$1" &&
-        is_drawn "$1" 50 10 250 20 &&  # player name
-        is_drawn "$1" 50 32 250 48 &&  # prompt
-        is_drawn "$1" 50 100 200 30 && # klik hier om verder te gaan.
-        is_blank "$1" 0 132 300 68
+# Clicks at the centre of a widget.
+click_on() {
+    local -n centre="centre_$1"
+    click "${centre[@]}"
 }
 
 # Drawn, and the same in two shots in a row (grab waits for that).

@@ -33,17 +33,10 @@ if [ -z "${ORCA_SESSION:-}" ]; then
     # runs the builds' suites side by side) take turns.
     isolate=(flock /tmp/truth-or-dare-orca.lock)
     unshare --pid --fork --mount-proc true 2>/dev/null && isolate=(unshare --pid --fork --mount-proc)
-    passed_sessions=0
-    for session in $(seq 1 "$sessions"); do
-        echo "--- session $session of $sessions ($desktop)"
-        if "${isolate[@]}" env ORCA_SESSION=1 bash "${BASH_SOURCE[0]}" "$1" "$2" "$desktop"; then
-            passed_sessions=$((passed_sessions + 1))
-        fi
-    done
-    echo "Orca, $desktop: $passed_sessions of $sessions sessions passed"
-    [ "$passed_sessions" -eq "$sessions" ] || { echo "FAIL: not every session passed" >&2; exit 1; }
-    echo "all checks passed"
-    exit 0
+    # shellcheck source=tests/harness/repeat.sh
+    source "$(dirname "${BASH_SOURCE[0]}")/../harness/repeat.sh"
+    repeat_runs "Orca, $desktop" session "$sessions" passed \
+        "${isolate[@]}" env ORCA_SESSION=1 bash "${BASH_SOURCE[0]}" "$1" "$2" "$desktop"
 fi
 
 program=$(realpath "$1")

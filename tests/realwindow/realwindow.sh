@@ -64,7 +64,8 @@ printf '[General]\nfont=DejaVu Sans,16,-1,5,50,0,0,0,0,0\n' >"$work/config/kdegl
 desktop_font=(XDG_CONFIG_HOME="$work/config" XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5)
 start_game
 cp "$work/keys-start.png" "$work/default-font.png"
-[ "$(changed_pixels default-font start 75 60 150 60)" -gt "$text_pixels" ] ||
+read -r -a captions <<<"$(area_around buttonSubmitNames buttonRemoveLastName)"
+[ "$(changed_pixels default-font start "${captions[@]}")" -gt "$text_pixels" ] ||
     fail "16 pt desktop font: the captions look as at the default font"
 pass "16 pt desktop font: the captions are drawn larger"
 play_game_by_keyboard 2
@@ -84,17 +85,9 @@ fi
 
 # A fixed layout in device-independent pixels: the window grows with the
 # screen's DPI, its place too.
-scales=(
-    # QT_FONT_DPI  x   y  width height
-    "96            10  50 300   200"
-    "120           13  63 375   250"
-    "144           15  75 450   300"
-    "192           20 100 600   400"
-)
-for row in "${scales[@]}"; do
-    read -r dpi x y width height <<<"$row"
+for dpi in 96 120 144 192; do
     start_program "$dpi"
-    expect_geometry "$x $y $width $height" "QT_FONT_DPI=$dpi"
+    expect_geometry "$(home_at "$dpi")" "QT_FONT_DPI=$dpi"
     eventually settled "dpi$dpi" || fail "QT_FONT_DPI=$dpi: the window never settled"
     close_window "QT_FONT_DPI=$dpi"
 done

@@ -88,10 +88,10 @@ def notifications_on_view(app):
 
 
 def offers(control, text):
-    """Whether the control gives a screen reader the text: in its name, its
-    description or the label it is related to."""
-    return any(text in said for said in [control["name"], control["description"]]
-               + control["related"])
+    """Whether the control gives a screen reader the text, whole: as its
+    name, its description or the label it is related to. A text that only
+    holds it (a roster longer by a name left over) is another text."""
+    return text in [control["name"], control["description"]] + control["related"]
 
 
 def expect_focus(app, name, what):

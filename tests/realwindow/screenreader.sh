@@ -30,17 +30,10 @@ esac
 
 # Each start runs in a process of its own, with its own X server and buses.
 if [ "$order" = first ] && [ -z "${SCREENREADER_ONE_START:-}" ]; then
-    read_starts=0
-    for start in $(seq 1 "$starts"); do
-        echo "--- start $start of $starts"
-        if SCREENREADER_ONE_START=1 bash "${BASH_SOURCE[0]}" "$1" "$2" first; then
-            read_starts=$((read_starts + 1))
-        fi
-    done
-    echo "screen reader first: $read_starts of $starts starts reached the registry and were read"
-    [ "$read_starts" -eq "$starts" ] || { echo "FAIL: not every start was read" >&2; exit 1; }
-    echo "all checks passed"
-    exit 0
+    # shellcheck source=tests/harness/repeat.sh
+    source "$(dirname "${BASH_SOURCE[0]}")/../harness/repeat.sh"
+    repeat_runs "screen reader first" start "$starts" "reached the registry and were read" \
+        env SCREENREADER_ONE_START=1 bash "${BASH_SOURCE[0]}" "$1" "$2" first
 fi
 
 program=$(realpath "$1")
@@ -111,7 +104,7 @@ xdotool windowfocus --sync "$window"
 if [ "$order" = first ]; then
     # The screen reader that was there first heard the focus move, as it
     # would speak it: to the continue button, the last screen read.
-    heard() { grep -qF "focus: Truth or Dare | push button | klik hier om verder te gaan." "$work/focus.log"; }
+    heard() { grep -qxF "focus: Truth or Dare | push button | klik hier om verder te gaan." "$work/focus.log"; }
     eventually heard || fail "the focus listener heard no focus change of the game: $(cat "$work/focus.log")"
     pass "the focus listener heard the game's focus changes ($(grep -c '^focus: Truth or Dare' "$work/focus.log") of them)"
 fi

@@ -51,7 +51,7 @@ wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /
     >"$work/reg.log" 2>&1 || fail "could not set the screen to 150 %"
 wineserver --wait
 start_program
-expect_geometry "15 75 450 300" "150 %"
+expect_geometry "$(home_at 144)" "150 %"
 eventually settled scaled || fail "150 %: the window never settled"
 close_window "150 %"
 
