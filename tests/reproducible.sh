@@ -25,13 +25,15 @@ files=(build/package/truth-or-dare_*.deb build/package/truth-or-dare_*.spdx.json
        build-windows64/package/truth-or-dare-*-win64.exe
        build-windows64/package/truth-or-dare-*-win64.spdx.json)
 
-# A fresh clone of the commit at DIR, built as a user builds a release.
+# A fresh clone of the commit at DIR, built as a user builds a release, from
+# nothing: not through the compiler cache that this tree's builds share
+# (tools/ccache.sh), so that an object it handed out wrongly shows here.
 build_clone() {
     git clone --quiet --no-hardlinks "$root" "$1"
     git -C "$1" checkout --quiet --detach "$commit"
     echo "building $commit in $1"
     # The Debian package and the Windows files build side by side.
-    make -C "$1" -j2 package windows >"$1.log" 2>&1 ||
+    CCACHE_DISABLE=1 make -C "$1" -j2 COMPILER_CACHE= package windows >"$1.log" 2>&1 ||
         { tail -n 40 "$1.log" >&2; fail "the build in $1 failed (log: $1.log)"; }
 }
 
