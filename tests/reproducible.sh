@@ -35,6 +35,12 @@ build_clone() {
     # The Debian package and the Windows files build side by side.
     CCACHE_DISABLE=1 make -C "$1" -j2 COMPILER_CACHE= package windows >"$1.log" 2>&1 ||
         { tail -n 40 "$1.log" >&2; fail "the build in $1 failed (log: $1.log)"; }
+    local cache
+    for cache in "$1"/build*/CMakeCache.txt; do
+        if grep -q '^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=.' "$cache"; then
+            fail "$cache compiles through a launcher: $(grep '^CMAKE_CXX_COMPILER_LAUNCHER' "$cache")"
+        fi
+    done
 }
 
 if [ -n "$(git status --porcelain)" ]; then
