@@ -132,7 +132,8 @@ bench: packages $(BUILD)/CMakeCache.txt $(QT5_BUILD)/CMakeCache.txt | $(filter w
 .PHONY: package install
 
 # The package holds the program and the files beside it, nothing the tests
-# need; CPack's own work folder is no download.
+# need; CPack's own work folder is no download. Beside test, test's own make
+# builds it.
 package: packages $(BUILD)/CMakeCache.txt
 ifeq ($(filter test,$(MAKECMDGOALS)),)
 	$(call alone_in,$(BUILD)) $(PHASE) "Debian package" cmake --build $(BUILD) --parallel $(JOBS) --target truth-or-dare gzipped_docs
@@ -150,7 +151,8 @@ install: package
 # Qt for Windows is built once per machine and target and cached (see
 # tools/build-qt-windows.sh), both targets side by side. So are the two
 # programs: much of each build (CMake's set-up, the link, the installer's
-# compression) keeps only one processor busy.
+# compression) keeps only one processor busy. Beside test, test's own make
+# builds them.
 windows: packages
 ifeq ($(filter test,$(MAKECMDGOALS)),)
 	sh tools/qt-windows.sh wait $(BUILD)
