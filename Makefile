@@ -11,10 +11,12 @@
 # make package  builds the Debian package into build/package/
 # make install  builds that package and installs it with apt-get
 # make windows  builds the Windows .exe, zip and installer, 32-bit into
-#               build-windows/ and 64-bit into build-windows64/
+#               build-windows/ and 64-bit into build-windows64/ (a release:
+#               make test builds the same files with their tests beside)
 # Each target installs the packages it needs first (tools/packages.txt).
 # make test ends with a table of its phases and the minutes each took.
-# Every target states what it needs, so make -j keeps the order that matters.
+# Every target states what it needs, so make -j keeps the order that matters,
+# and goals combine: make -j test windows builds each thing once.
 
 # The Linux builds use Qt 6; build-qt5 runs the Qt Test suites against the
 # Qt 5 that the Windows builds link.
@@ -30,6 +32,11 @@ PHASE := sh tools/phase.sh
 # Runs a recipe line alone in the build folder $(1): under make -j, several
 # targets may build in the same folder at once.
 alone_in = flock $(1)/.make-lock
+# The compiler cache (tools/ccache.sh) that every build of this tree compiles
+# through, so that a new clone compiles only what changed since a build
+# before. COMPILER_CACHE= builds without it, as the second clone of the
+# reproducibility check does, from nothing.
+COMPILER_CACHE := $(CURDIR)/tools/ccache.sh
 
 .PHONY: run
 
@@ -67,6 +74,13 @@ test:
 	@$(PHASE) --start
 	@$(MAKE) --no-print-directory -j$(TEST_PHASES) --output-sync=target test-phases
 	@$(PHASE) --report
+
+# With other goals (make -j test windows, make -j test package), test's own
+# make builds the package and the Windows files, which its phases need: here
+# every goal beside test waits for it, and what it built is not built again.
+ifneq ($(filter test,$(MAKECMDGOALS)),)
+packages: | test
+endif
 
 # The phases run side by side, each printing its output whole when it ends:
 # much of each keeps one processor busy at most (a suite runs one test at a
@@ -118,13 +132,16 @@ bench: packages $(BUILD)/CMakeCache.txt $(QT5_BUILD)/CMakeCache.txt | $(filter w
 .PHONY: package install
 
 # The package holds the program and the files beside it, nothing the tests
-# need; CPack's own work folder is no download.
+# need; CPack's own work folder is no download. Beside test, test's own make
+# builds it.
 package: packages $(BUILD)/CMakeCache.txt
+ifeq ($(filter test,$(MAKECMDGOALS)),)
 	$(call alone_in,$(BUILD)) $(PHASE) "Debian package" cmake --build $(BUILD) --parallel $(JOBS) --target truth-or-dare gzipped_docs
 	rm -rf $(BUILD)/package
 	$(PHASE) "Debian package" cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 	rm -rf $(BUILD)/package/_CPack_Packages
 	cd $(BUILD)/package && sha256sum -- *.deb *.spdx.json > SHA256SUMS && cat SHA256SUMS
+endif
 
 install: package
 	$(SUDO) apt-get install -y $(abspath $(BUILD))/package/*.deb
@@ -134,16 +151,29 @@ install: package
 # Qt for Windows is built once per machine and target and cached (see
 # tools/build-qt-windows.sh), both targets side by side. So are the two
 # programs: much of each build (CMake's set-up, the link, the installer's
-# compression) keeps only one processor busy.
+# compression) keeps only one processor busy. Beside test, test's own make
+# builds them.
 windows: packages
+ifeq ($(filter test,$(MAKECMDGOALS)),)
 	sh tools/qt-windows.sh wait $(BUILD)
-	$(MAKE) --no-print-directory -j2 --output-sync=target windows-i686 windows-x86_64
+	$(MAKE) --no-print-directory -j2 --output-sync=target windows-i686 windows-x86_64 \
+	    WINDOWS_TESTS=$(WINDOWS_TESTS)
+endif
+
+# A make that runs the Windows tests builds them, and the programs only they
+# use, into the Windows builds (make test, make test-windows); make windows
+# builds the release alone. The files shipped are the same bytes either way,
+# which the second clone checks: it builds the release.
+ifneq ($(filter test-phases test-last test-windows,$(MAKECMDGOALS)),)
+WINDOWS_TESTS := --tests=$(abspath $(BUILD))/tests/realwindow/xwindowtool
+endif
+windows_options = $(WINDOWS_TESTS) $(if $(COMPILER_CACHE),--launcher=$(COMPILER_CACHE))
 
 windows-i686:
-	$(PHASE) "Windows build (i686)" sh tools/build-windows.sh i686 $(WINDOWS_BUILD) $(abspath $(BUILD))/tests/realwindow/xwindowtool
+	$(PHASE) "Windows build (i686)" sh tools/build-windows.sh $(windows_options) i686 $(WINDOWS_BUILD)
 
 windows-x86_64:
-	$(PHASE) "Windows build (x86_64)" sh tools/build-windows.sh x86_64 $(WINDOWS64_BUILD) $(abspath $(BUILD))/tests/realwindow/xwindowtool
+	$(PHASE) "Windows build (x86_64)" sh tools/build-windows.sh $(windows_options) x86_64 $(WINDOWS64_BUILD)
 
 # The Wine tests drive the window with the Linux build's X tool. Where this
 # machine runs no 32-bit programs, the 32-bit Wine tests are skipped; CTest
@@ -175,15 +205,21 @@ wine-tests:
 second-clone:
 	$(PHASE) "second clone: packages built again, compared" nice -n 10 bash tests/reproducible.sh
 
+# Each build compiles through the compiler cache, which its folder keeps
+# from the first configure on.
+cmake_cache := -DCMAKE_CXX_COMPILER_LAUNCHER=$(COMPILER_CACHE)
+
 $(BUILD)/CMakeCache.txt: | packages
-	$(PHASE) "Linux build, Qt 6" cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTRUTHORDARE_QT=6
+	$(PHASE) "Linux build, Qt 6" cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTRUTHORDARE_QT=6 \
+	    $(cmake_cache)
 
 # The instrumented build runs the tests; the benchmark measures the plain one.
 $(SANITIZE_BUILD)/CMakeCache.txt: | packages
 	$(PHASE) "Linux build, Qt 6 sanitized" cmake -S . -B $(SANITIZE_BUILD) \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUTHORDARE_SANITIZE=ON -DTRUTHORDARE_QT=6 \
-	    -DTRUTHORDARE_BENCH=OFF
+	    -DTRUTHORDARE_BENCH=OFF $(cmake_cache)
 
 # Qt 5 comes with the test and bench packages.
 $(QT5_BUILD)/CMakeCache.txt: | packages
-	$(PHASE) "Linux build, Qt 5" cmake -S . -B $(QT5_BUILD) -DCMAKE_BUILD_TYPE=Release -DTRUTHORDARE_QT=5
+	$(PHASE) "Linux build, Qt 5" cmake -S . -B $(QT5_BUILD) -DCMAKE_BUILD_TYPE=Release -DTRUTHORDARE_QT=5 \
+	    $(cmake_cache)

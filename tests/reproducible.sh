@@ -25,14 +25,22 @@ files=(build/package/truth-or-dare_*.deb build/package/truth-or-dare_*.spdx.json
        build-windows64/package/truth-or-dare-*-win64.exe
        build-windows64/package/truth-or-dare-*-win64.spdx.json)
 
-# A fresh clone of the commit at DIR, built as a user builds a release.
+# A fresh clone of the commit at DIR, built as a user builds a release, from
+# nothing: not through the compiler cache that this tree's builds share
+# (tools/ccache.sh), so that an object it handed out wrongly shows here.
 build_clone() {
     git clone --quiet --no-hardlinks "$root" "$1"
     git -C "$1" checkout --quiet --detach "$commit"
     echo "building $commit in $1"
     # The Debian package and the Windows files build side by side.
-    make -C "$1" -j2 package windows >"$1.log" 2>&1 ||
+    CCACHE_DISABLE=1 make -C "$1" -j2 COMPILER_CACHE= package windows >"$1.log" 2>&1 ||
         { tail -n 40 "$1.log" >&2; fail "the build in $1 failed (log: $1.log)"; }
+    local cache
+    for cache in "$1"/build*/CMakeCache.txt; do
+        if grep -q '^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=.' "$cache"; then
+            fail "$cache compiles through a launcher: $(grep '^CMAKE_CXX_COMPILER_LAUNCHER' "$cache")"
+        fi
+    done
 }
 
 if [ -n "$(git status --porcelain)" ]; then

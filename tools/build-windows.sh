@@ -6,14 +6,33 @@
 # BUILD_DIR/package its zip, its installer, their bill of materials (an SPDX
 # document) and their SHA256SUMS. Qt for
 # Windows comes from tools/build-qt-windows.sh; a different Qt starts the
-# build folder afresh. With the xwindowtool of a Linux build (make windows
-# gives it), the build's tests include those that play the game under Wine.
-#   tools/build-windows.sh i686|x86_64 BUILD_DIR [XWINDOWTOOL]
+# build folder afresh. A release builds nothing else (BUILD_TESTING off).
+#   tools/build-windows.sh [OPTION...] i686|x86_64 BUILD_DIR
+#     --tests[=XWINDOWTOOL]  the build's tests as well, and the programs only
+#                            they use; with the xwindowtool of a Linux build
+#                            (make test gives it), those that play the game
+#                            under Wine among them. The released files are
+#                            the same bytes either way.
+#     --launcher=PROGRAM     runs each compile through PROGRAM: the compiler
+#                            cache of the Makefile's builds (tools/ccache.sh)
 set -eu
 
+tests=OFF
+xwindowtool=""
+launcher=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --tests) tests=ON ;;
+        --tests=*) tests=ON xwindowtool=${1#--tests=} ;;
+        --launcher=*) launcher=${1#--launcher=} ;;
+        -*) echo "usage: $0 [--tests[=XWINDOWTOOL]] [--launcher=PROGRAM] i686|x86_64 BUILD_DIR" >&2
+            exit 2 ;;
+        *) break ;;
+    esac
+    shift
+done
 arch=$1
 build=$2
-xwindowtool=${3:-}
 jobs=$(nproc)
 
 # make builds both Qts first (tools/qt-windows.sh); this is for a call alone.
@@ -32,10 +51,15 @@ fi
 if ! grep -qx "CMAKE_PREFIX_PATH:UNINITIALIZED=$qt" "$build/CMakeCache.txt" 2>/dev/null; then
     rm -rf "$build"
 fi
+# Each setting given every time, so that a release after a build with tests
+# (or the other way round) in the same folder changes what it must.
+# TRUTHORDARE_XWINDOWTOOL belongs to the tests, and exists only with them.
+set -- -DBUILD_TESTING="$tests"
+[ "$tests" = OFF ] || set -- "$@" -DTRUTHORDARE_XWINDOWTOOL="$xwindowtool"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" -DCMAKE_PREFIX_PATH="$qt" \
     -DTRUTHORDARE_QT_SOURCE_DIR="$qt_source" -DTRUTHORDARE_QT_DEBIAN_VERSION="$qt_version" \
-    -DTRUTHORDARE_XWINDOWTOOL="$xwindowtool"
+    -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" "$@"
 cmake --build "$build" --parallel "$jobs"
 rm -rf "$build/package"
 cpack --config "$build/CPackConfig.cmake" -B "$build/package"

@@ -1,0 +1,21 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 Truth or Dare developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# The compiler cache of the Makefile's builds: CMake runs each compile of
+# those builds through this script (CMAKE_CXX_COMPILER_LAUNCHER), so that a
+# build, in this tree or in a new clone, takes the objects of the sources
+# that did not change from an earlier build instead of compiling them again.
+# The cache lives beside Qt for Windows, in
+# ${XDG_CACHE_HOME:-$HOME/.cache}/truth-or-dare/ccache. Paths under this tree
+# are hashed relative to it, so that clones in other folders share the
+# cache; the builds map those paths out of what they make
+# (-ffile-prefix-map), so an object from another clone is byte for byte the
+# one a compile here makes. The reproducibility check's second clone builds
+# without it (COMPILER_CACHE= in the Makefile).
+#   tools/ccache.sh COMPILER [ARG...]
+root=$(cd "$(dirname "$0")/.." && pwd)
+CCACHE_DIR=${XDG_CACHE_HOME:-$HOME/.cache}/truth-or-dare/ccache
+CCACHE_BASEDIR=$root
+export CCACHE_DIR CCACHE_BASEDIR
+exec ccache "$@"
