@@ -58,7 +58,8 @@ TASKS := $(sort $(foreach goal,$(or $(MAKECMDGOALS),run),$(or $(tasks_$(goal)),r
 packages:
 	@$(PHASE) packages sh tools/install-deps.sh $(TASKS)
 
-.PHONY: test test-phases test-plain test-sanitize test-qt5 test-last qt-windows-start qt-windows-packages
+.PHONY: test test-phases test-plain test-sanitize test-qt5 test-last qt-windows-start qt-windows-packages \
+    guest-start guest-packages
 
 # The phases are timed into a file beside the build, started afresh before
 # them and reported after them.
@@ -79,7 +80,7 @@ test-phases: test-plain test-sanitize test-qt5 test-last
 # first, in the background, as soon as its own packages are in, and the
 # Windows builds wait for it. The other packages go in beside it.
 ifneq ($(filter test-phases,$(MAKECMDGOALS)),)
-packages: | qt-windows-start
+packages: | qt-windows-start guest-start
 endif
 
 qt-windows-start: qt-windows-packages
@@ -87,6 +88,15 @@ qt-windows-start: qt-windows-packages
 
 qt-windows-packages:
 	@$(PHASE) packages sh tools/install-deps.sh qt-windows
+
+# So does the guest that runs the 32-bit Wine tests where this machine runs
+# no 32-bit programs (tools/guest/): its image is built beside Qt for Windows,
+# and the guest's start in the 32-bit Windows tests waits for it.
+guest-start: guest-packages
+	sh tools/guest/background.sh $(BUILD)
+
+guest-packages:
+	@$(PHASE) packages sh tools/install-deps.sh guest
 
 test-plain: packages $(BUILD)/CMakeCache.txt
 	$(call alone_in,$(BUILD)) $(PHASE) "Linux build, Qt 6" cmake --build $(BUILD) --parallel $(JOBS)
@@ -146,8 +156,9 @@ windows-x86_64:
 	$(PHASE) "Windows build (x86_64)" sh tools/build-windows.sh x86_64 $(WINDOWS64_BUILD) $(abspath $(BUILD))/tests/realwindow/xwindowtool
 
 # The Wine tests drive the window with the Linux build's X tool. Where this
-# machine runs no 32-bit programs, the 32-bit Wine tests are skipped; CTest
-# keeps a skipped test's output to itself, so its reason is printed here.
+# machine runs no 32-bit programs, the 32-bit Wine tests run in a guest
+# (tools/guest/), or are skipped where qemu cannot run either; CTest keeps a
+# skipped test's output to itself, so its reason is printed here.
 test-windows: packages windows $(BUILD)/CMakeCache.txt
 	$(call alone_in,$(BUILD)) cmake --build $(BUILD) --parallel $(JOBS) --target xwindowtool
 	$(MAKE) --no-print-directory wine-tests

@@ -26,7 +26,7 @@
 #                          new folder under /tmp)
 #
 # A failure is put down to the harness (X server, session bus, accessibility
-# bus launcher, registry, Orca, Wine) where the test said so ("HARNESS FAILURE (WHAT)")
+# bus launcher, registry, Orca, Wine, guest) where the test said so ("HARNESS FAILURE (WHAT)")
 # or its output carries that part's signature; anything else is the game's.
 # Ends with status 1 if any run failed.
 set -euo pipefail
