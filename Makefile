@@ -24,6 +24,10 @@ QT5_BUILD := build-qt5
 WINDOWS_BUILD := build-windows
 WINDOWS64_BUILD := build-windows64
 JOBS ?= $(shell nproc)
+# 1: where this machine runs no 32-bit programs, the 32-bit Wine tests run in
+# a Debian guest under qemu (tools/guest/), whose image make test builds in
+# the background; 0: they are skipped there.
+export TRUTHORDARE_WINE_GUEST ?= 0
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Runs a recipe line as a named phase, timed for make test's closing table.
 PHASE := sh tools/phase.sh

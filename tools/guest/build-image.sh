@@ -75,13 +75,17 @@ for package in $packages; do
     esac
 done
 say "step 1/3: the root, with mmdebstrap"
+# The initial RAM disk holds only what finds the guest's disk: it is
+# unpacked at every boot, under emulation.
 # shellcheck disable=SC2016
 mmdebstrap --variant=apt --architectures=amd64,i386 --include="${amd64_packages#,}" \
+    --essential-hook='mkdir -p "$1"/etc/initramfs-tools/conf.d "$1"/usr/share/initramfs-tools/modules.d' \
+    --essential-hook='echo MODULES=list > "$1"/etc/initramfs-tools/conf.d/guest' \
+    --essential-hook='printf "%s\n" virtio_pci virtio_blk ext4 > "$1"/usr/share/initramfs-tools/modules.d/guest' \
+    --customize-hook='rm -f "$1"/var/cache/apt/archives/*.deb' \
     --customize-hook="chroot \"\$1\" apt-get install -y -q --no-install-recommends --download-only$i386_packages" \
     --customize-hook='chroot "$1" sh -c "dpkg --unpack --force-depends /var/cache/apt/archives/*.deb"' \
     --customize-hook='rm -f "$1"/var/cache/apt/archives/*.deb' \
-    --customize-hook='printf "%s\n" virtio_pci virtio_blk ext4 >> "$1"/etc/initramfs-tools/modules' \
-    --customize-hook='chroot "$1" update-initramfs -u -k all' \
     --customize-hook='rm -f "$1"/etc/apt/sources.list "$1"/etc/apt/sources.list.d/*' \
     "$release" "$root" "$scratch/debian.sources" >&2
 

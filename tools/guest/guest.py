@@ -129,6 +129,9 @@ def start(rundir):
     if os.environ.get("TRUTHORDARE_NO_WINE32"):
         print("guest: none started, 32-bit Wine is treated as missing (TRUTHORDARE_NO_WINE32)")
         return 0
+    if os.environ.get("TRUTHORDARE_WINE_GUEST", "0") != "1":
+        print("guest: none started, the guest is off (TRUTHORDARE_WINE_GUEST=1 turns it on)")
+        return 0
     if runs_32bit_natively():
         print("guest: none needed, this machine runs 32-bit programs itself")
         return 0
