@@ -84,7 +84,10 @@ test-phases: test-plain test-sanitize test-qt5 test-last
 # first, in the background, as soon as its own packages are in, and the
 # Windows builds wait for it. The other packages go in beside it.
 ifneq ($(filter test-phases,$(MAKECMDGOALS)),)
-packages: | qt-windows-start guest-start
+packages: | qt-windows-start
+ifeq ($(TRUTHORDARE_WINE_GUEST),1)
+packages: | guest-start
+endif
 endif
 
 qt-windows-start: qt-windows-packages
