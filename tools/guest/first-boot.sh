@@ -19,6 +19,9 @@ audit=$(dpkg --audit)
 template=/var/lib/truthordare/wine32-prefix
 rm -rf "$template"
 mkdir -p "$(dirname "$template")"
+# Wine's 32-bit loader, named as the tests name it: the wine command alone
+# took the 64-bit one, which cannot make a 32-bit prefix.
+export WINELOADER=/usr/lib/wine/wine
 export WINEPREFIX=$template WINEARCH=win32 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 : > /tmp/display
@@ -27,7 +30,7 @@ xvfb=$!
 until [ -s /tmp/display ]; do kill -0 "$xvfb"; sleep 0.1; done
 DISPLAY=:$(cat /tmp/display)
 export DISPLAY
-wineboot --init
+"$WINELOADER" wineboot --init
 wineserver --wait
 kill "$xvfb"
 [ -f "$template/system.reg" ] && [ -d "$template/drive_c/windows/system32" ]
