@@ -26,6 +26,10 @@ QT5_BUILD := build-qt5
 WINDOWS_BUILD := build-windows
 WINDOWS64_BUILD := build-windows64
 JOBS ?= $(shell nproc)
+# 1: where this machine runs no 32-bit programs, the 32-bit Wine tests run in
+# a Debian guest under qemu (tools/guest/), whose image make test builds in
+# the background; 0: they are skipped there.
+export TRUTHORDARE_WINE_GUEST ?= 0
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Runs a recipe line as a named phase, timed for make test's closing table.
 PHASE := sh tools/phase.sh
@@ -65,7 +69,8 @@ TASKS := $(sort $(foreach goal,$(or $(MAKECMDGOALS),run),$(or $(tasks_$(goal)),r
 packages:
 	@$(PHASE) packages sh tools/install-deps.sh $(TASKS)
 
-.PHONY: test test-phases test-plain test-sanitize test-qt5 test-last qt-windows-start qt-windows-packages
+.PHONY: test test-phases test-plain test-sanitize test-qt5 test-last qt-windows-start qt-windows-packages \
+    guest-start guest-packages
 
 # The phases are timed into a file beside the build, started afresh before
 # them and reported after them.
@@ -94,6 +99,9 @@ test-phases: test-plain test-sanitize test-qt5 test-last
 # Windows builds wait for it. The other packages go in beside it.
 ifneq ($(filter test-phases,$(MAKECMDGOALS)),)
 packages: | qt-windows-start
+ifeq ($(TRUTHORDARE_WINE_GUEST),1)
+packages: | guest-start
+endif
 endif
 
 qt-windows-start: qt-windows-packages
@@ -101,6 +109,15 @@ qt-windows-start: qt-windows-packages
 
 qt-windows-packages:
 	@$(PHASE) packages sh tools/install-deps.sh qt-windows
+
+# So does the guest that runs the 32-bit Wine tests where this machine runs
+# no 32-bit programs (tools/guest/): its image is built beside Qt for Windows,
+# and the guest's start in the 32-bit Windows tests waits for it.
+guest-start: guest-packages
+	sh tools/guest/background.sh $(BUILD)
+
+guest-packages:
+	@$(PHASE) packages sh tools/install-deps.sh guest
 
 test-plain: packages $(BUILD)/CMakeCache.txt
 	$(call alone_in,$(BUILD)) $(PHASE) "Linux build, Qt 6" cmake --build $(BUILD) --parallel $(JOBS)
@@ -176,8 +193,9 @@ windows-x86_64:
 	$(PHASE) "Windows build (x86_64)" sh tools/build-windows.sh $(windows_options) x86_64 $(WINDOWS64_BUILD)
 
 # The Wine tests drive the window with the Linux build's X tool. Where this
-# machine runs no 32-bit programs, the 32-bit Wine tests are skipped; CTest
-# keeps a skipped test's output to itself, so its reason is printed here.
+# machine runs no 32-bit programs, the 32-bit Wine tests run in a guest
+# (tools/guest/), or are skipped where qemu cannot run either; CTest keeps a
+# skipped test's output to itself, so its reason is printed here.
 test-windows: packages windows $(BUILD)/CMakeCache.txt
 	$(call alone_in,$(BUILD)) cmake --build $(BUILD) --parallel $(JOBS) --target xwindowtool
 	$(MAKE) --no-print-directory wine-tests

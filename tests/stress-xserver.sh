@@ -32,7 +32,7 @@
 #
 # What failed is the harness's own verdict (tests/harness/README.md): its
 # part (X server, session bus, accessibility bus launcher, registry, Orca,
-# Wine) where a run's output holds "HARNESS FAILURE (PART): ...", else the
+# Wine, guest) where a run's output holds "HARNESS FAILURE (PART): ...", else the
 # game where it holds "FAIL: ...", else "no verdict" (a run killed at its
 # timeout says neither). Ends with status 1 if any run failed.
 set -euo pipefail

@@ -11,6 +11,10 @@
 #   tools/install-deps.sh bench    to build and run the benchmark
 #   tools/install-deps.sh windows  to cross-build for Windows and test under Wine
 #   tools/install-deps.sh qt-windows  only to build Qt for Windows
+#   tools/install-deps.sh guest    only to build and start the Wine guest
+#   tools/install-deps.sh --list TASK  prints TASK's packages, one a line,
+#                                  and installs nothing (the guest's own
+#                                  list, guest-system, is read so)
 # Several tasks at once install what they need in one go. Plain sh and dpkg
 # only: this runs before anything else is installed.
 set -eu
@@ -46,11 +50,17 @@ missing_packages() {
     done
 }
 
+if [ "${1:-}" = --list ]; then
+    [ $# -eq 2 ] || { echo "usage: $0 --list TASK" >&2; exit 2; }
+    packages_of "$2"
+    exit
+fi
+
 packages=""
 [ $# -gt 0 ] || set -- run
 for task in "$@"; do
     if ! task_packages=$(packages_of "$task"); then
-        echo "usage: $0 run|test|package|bench|windows|qt-windows..." >&2
+        echo "usage: $0 run|test|package|bench|windows|qt-windows|guest..." >&2
         exit 2
     fi
     packages="$packages $task_packages"

@@ -14,10 +14,18 @@
 # with no network at all. Nothing of Wine's is left running afterwards.
 #
 # 32-bit Wine is itself a 32-bit Linux program, and some kernels run none
-# (no IA-32 emulation). There the 32-bit tests end as skipped (status 77),
-# never as passed; TRUTHORDARE_NO_WINE32=1 makes any machine behave so.
+# (no IA-32 emulation). There, with TRUTHORDARE_WINE_GUEST=1, a 32-bit test
+# runs itself again, whole, in a Debian guest whose kernel does
+# (tools/guest/): the guest that CTest's wine_guest_start booted
+# ($TRUTHORDARE_GUEST), or else one booted for this test alone. Without it,
+# or where there is no qemu either, it ends as skipped (status 77), never as
+# passed; TRUTHORDARE_NO_WINE32=1 makes any machine skip so.
 
 skip_status=77
+wine_here=$(dirname "${BASH_SOURCE[0]}")
+# The test's own command line, to run it again in the guest.
+wine_script=${BASH_SOURCE[-1]}
+wine_script_args=("$@")
 
 skip() {
     echo "SKIP: $*"
@@ -38,10 +46,43 @@ require_wine() {
         [ -e "$plain" ] || harness_fail Wine "32-bit Wine does not start ($output), and no 32-bit libc is installed"
         local plain_output
         plain_output=$("$plain" --version 2>&1 >/dev/null) ||
-            skip "this kernel runs no 32-bit programs ($plain: ${plain_output##*: })"
+            run_in_guest "$plain: ${plain_output##*: }"
         harness_fail Wine "32-bit Wine does not start, though 32-bit programs run: $output"
     fi
     harness_fail Wine "64-bit Wine does not start: $output"
+}
+
+# Runs this test again in the guest and ends with its status; its output
+# comes as it goes, and its folder ($state), the files it writes for the
+# caller ($screenshot) and the screens and logs it keeps come back. The
+# programs and tools under test go onto the guest's own disk: run from the
+# shared folder, a 32-bit .exe crashed at its first instruction.
+run_in_guest() {
+    local reason=$1 arg args=()
+    [ "${TRUTHORDARE_WINE_GUEST:-0}" = 1 ] ||
+        skip "this kernel runs no 32-bit programs ($reason); TRUTHORDARE_WINE_GUEST=1 runs the test in a guest that does"
+    command -v qemu-system-x86_64 >/dev/null ||
+        skip "this kernel runs no 32-bit programs ($reason), and there is no qemu-system-x86_64 for a guest that does"
+    for arg in "${wine_script_args[@]}"; do
+        if [ "$arg" = "$state" ]; then
+            args+=("state:$arg")
+        elif [ -n "${screenshot:-}" ] && [ "$arg" = "$screenshot" ]; then
+            args+=("out:$arg")
+        elif [ -f "$arg" ]; then
+            args+=("in:$arg")
+        else
+            harness_fail guest "cannot hand $arg to the guest: it is no file, nor the test's folder"
+        fi
+    done
+    echo "this kernel runs no 32-bit programs ($reason): the test runs in the guest"
+    # The test in the guest reports for itself; this run has nothing to clean.
+    trap - EXIT
+    rm -rf "$work"
+    local guest=$wine_here/../../tools/guest/guest.py
+    if [ -n "${TRUTHORDARE_GUEST:-}" ]; then
+        exec python3 "$guest" run "$TRUTHORDARE_GUEST" bash "test:$wine_script" "${args[@]}"
+    fi
+    exec python3 "$guest" play bash "test:$wine_script" "${args[@]}"
 }
 
 if unshare --net true 2>/dev/null; then
@@ -81,10 +122,16 @@ prepare_wine() {
     rm -rf "$state"
     mkdir -p "$state/home"
     export WINEPREFIX="$state/prefix" WINEARCH=$wine_arch WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+    export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winedbg.exe=d"
     # Whatever Wine writes outside its prefix stays inside the test's folder.
     export XDG_DATA_HOME="$state/home/data" XDG_CONFIG_HOME="$state/home/config" \
         XDG_CACHE_HOME="$state/home/cache"
+    # In the guest, a copy of the 32-bit prefix its image set up once, where
+    # wineboot takes minutes: wineboot --init then finds it up to date.
+    if [ -n "${TRUTHORDARE_WINE_TEMPLATE:-}" ] && [ "$wine_arch" = win32 ]; then
+        cp -a "$TRUTHORDARE_WINE_TEMPLATE" "$WINEPREFIX" ||
+            harness_fail Wine "could not copy the Wine prefix $TRUTHORDARE_WINE_TEMPLATE"
+    fi
     wine_run wineboot --init >"$work/wineboot.log" 2>&1 ||
         harness_fail Wine "wineboot could not set up $WINEPREFIX: $(tail -n 3 "$work/wineboot.log")"
     wineserver --wait

@@ -10,13 +10,15 @@
 # ("ignoring ... since plugins are disabled in static builds"); the first
 # check guards against a Qt that would search, a shared one say.
 #
-#   wineplugins.sh PROGRAM.exe XWINDOWTOOL STATE_DIR QT_PREFIX
+#   wineplugins.sh PROGRAM.exe XWINDOWTOOL STATE_DIR QTCORE_CONFIG_H
+#
+# QTCORE_CONFIG_H is qtcore-config.h of the Qt the program is linked with.
 set -euo pipefail
 
 program=$(realpath "$1")
 tool=$(realpath "$2")
 state=$3
-qt_prefix=$4
+config=$4
 
 session_name=wineplugins
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -55,7 +57,6 @@ if grep -E 'checking directory path|looking at "' "$work/program.log" >"$work/se
 fi
 pass "no folder is searched for plugin DLLs"
 
-config=$qt_prefix/include/QtCore/qtcore-config.h
 feature=$(grep -E '^#define QT_FEATURE_library ' "$config") ||
     fail "no QT_FEATURE_library in $config"
 [ "$feature" = '#define QT_FEATURE_library -1' ] ||

@@ -1,0 +1,116 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 Truth or Dare developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Builds the guest that runs the 32-bit Wine tests where this machine's
+# kernel runs no 32-bit programs, and prints the folder it is in: a Debian 12
+# root made by mmdebstrap from Debian's packages alone, through this
+# machine's own apt sources, as an ext4 disk with its kernel and initial RAM
+# disk beside it. It is built once per machine and kept under
+# ${XDG_CACHE_HOME:-$HOME/.cache}/truth-or-dare/guest, keyed by the release,
+# the guest's package list (tools/packages.txt, task guest-system) and the
+# scripts that make it; it counts only once it carries the stamp written
+# after its first boot.
+#   tools/guest/build-image.sh            builds if needed, prints the folder
+#   tools/guest/build-image.sh --cached   prints the folder of a finished
+#                                         image, or fails: no build
+set -eu
+
+cached_only=false
+if [ "${1:-}" = --cached ]; then
+    cached_only=true
+    shift
+fi
+say() { echo "build-image: $*" >&2; }
+
+here=$(cd "$(dirname "$0")" && pwd)
+tools=$(dirname "$here")
+release=bookworm
+packages=$(sh "$tools/install-deps.sh" --list guest-system)
+key=$( { echo "$release"; echo "$packages"
+         cat "$here/build-image.sh" "$here/image-init.sh" "$here/first-boot.sh"; } |
+       sha256sum | cut -c1-16)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/truth-or-dare/guest
+image=$cache/$key
+
+if [ -f "$image/.complete" ]; then
+    echo "$image"
+    exit 0
+fi
+if $cached_only; then
+    exit 1
+fi
+
+# One build of each image at a time: a second caller waits, then takes it.
+mkdir -p "$cache"
+exec 9>"$cache/$key.lock"
+if ! flock -n 9; then
+    say "another build of this guest is running; waiting for it"
+    flock 9
+fi
+if [ -f "$image/.complete" ]; then
+    echo "$image"
+    exit 0
+fi
+say "no guest in $cache yet; building it once for this machine (about a quarter of an hour)"
+scratch=$cache/$key.partial
+rm -rf "$scratch" "$image"
+mkdir -p "$scratch"
+root=$scratch/root
+
+# This machine's Debian archives, as its apt sources name them; the guest
+# keeps none of them.
+python3 "$here/debian-sources.py" > "$scratch/debian.sources"
+[ -s "$scratch/debian.sources" ] || { say "no Debian archive among this machine's apt sources"; exit 1; }
+
+# The 64-bit packages are installed as usual. Those of the i386 architecture
+# are only unpacked here: their maintainer scripts may run 32-bit programs,
+# which this machine may not run; the guest's first boot configures them.
+amd64_packages=""
+i386_packages=""
+for package in $packages; do
+    case "$package" in
+        *:i386) i386_packages="$i386_packages $package" ;;
+        *) amd64_packages="$amd64_packages,$package" ;;
+    esac
+done
+say "step 1/3: the root, with mmdebstrap"
+# The initial RAM disk holds only what finds the guest's disk: it is
+# unpacked at every boot, under emulation.
+# shellcheck disable=SC2016
+mmdebstrap --variant=apt --architectures=amd64,i386 --include="${amd64_packages#,}" \
+    --essential-hook='mkdir -p "$1"/etc/initramfs-tools/conf.d "$1"/usr/share/initramfs-tools/modules.d' \
+    --essential-hook='echo MODULES=list > "$1"/etc/initramfs-tools/conf.d/guest' \
+    --essential-hook='printf "%s\n" virtio_pci virtio_blk ext4 > "$1"/usr/share/initramfs-tools/modules.d/guest' \
+    --customize-hook='rm -f "$1"/var/cache/apt/archives/*.deb' \
+    --customize-hook="chroot \"\$1\" apt-get install -y -q --no-install-recommends --download-only$i386_packages" \
+    --customize-hook='chroot "$1" sh -c "dpkg --unpack --force-depends /var/cache/apt/archives/*.deb"' \
+    --customize-hook='rm -f "$1"/var/cache/apt/archives/*.deb' \
+    --customize-hook='rm -f "$1"/etc/apt/sources.list "$1"/etc/apt/sources.list.d/*' \
+    "$release" "$root" "$scratch/debian.sources" >&2
+
+# Nothing in the guest names the archives it came from.
+python3 "$here/debian-sources.py" --hosts > "$scratch/hosts"
+while read -r host; do
+    if grep -rlsF "$host" "$root/etc" "$root/var/lib/apt" "$root/var/cache/apt" > "$scratch/named"; then
+        say "the root still names an archive, in: $(head -n 5 "$scratch/named" | tr '\n' ' ')"
+        exit 1
+    fi
+done < "$scratch/hosts"
+rm -f "$scratch/hosts" "$scratch/named" "$scratch/debian.sources"
+
+install -m 755 "$here/image-init.sh" "$root/sbin/truthordare-init"
+cp "$root"/boot/vmlinuz-* "$scratch/vmlinuz"
+cp "$root"/boot/initrd.img-* "$scratch/initrd.img"
+
+say "step 2/3: the disk"
+mke2fs -q -t ext4 -L guest -d "$root" "$scratch/disk.img" 8G >&2
+rm -rf "$root"
+
+say "step 3/3: the first boot (the 32-bit packages, a 32-bit Wine prefix)"
+python3 "$here/guest.py" first-boot "$scratch" "$here/first-boot.sh" >&2
+
+touch "$scratch/.complete"
+mv "$scratch" "$image"
+say "done; the guest is in $image"
+echo "$image"

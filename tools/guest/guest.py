@@ -1,0 +1,368 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Truth or Dare developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The guest that runs the 32-bit Wine tests where this machine runs no
+32-bit programs: a Debian 12 guest (build-image.sh) under qemu-system-x86_64,
+with no network, sharing one folder with this machine.
+
+  guest.py start RUNDIR        boots a guest that serves RUNDIR/share, and
+                               waits until it does; builds the image first
+                               if it is not built (or waits for its build)
+  guest.py run RUNDIR ARG...   runs a command in that guest and ends with
+                               its status; ARG may be in:FILE (copied onto
+                               the guest's own disk), state:DIR (a folder
+                               made there, brought back to DIR afterwards),
+                               out:FILE (a file written there, brought back
+                               to FILE) or test:FILE (a file of tests/, run
+                               from a copy of tests/ in the guest)
+  guest.py stop RUNDIR         stops that guest
+  guest.py play ARG...         start, run and stop, for one command alone
+  guest.py first-boot IMAGE SCRIPT
+                               boots a new image once, writably, to run
+                               SCRIPT in it (build-image.sh)
+
+Where a guest cannot be had, start and run print "HARNESS FAILURE (guest):"
+and end with status 1.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+TESTS = HERE.parent.parent / "tests"
+# How long a booting guest may take before it counts as not booting (it
+# takes about half a minute), and how long the first boot may take (mostly
+# wineboot --init, a few minutes under emulation).
+BOOT_SECONDS = 600
+FIRST_BOOT_SECONDS = 3600
+
+
+class HarnessFailure(Exception):
+    pass
+
+
+def qemu_command(image, share, console, writable):
+    """The guest's machine: two processors emulated (there may be no KVM),
+    without SMAP, which the emulator gets wrong at a return to user mode,
+    and without AVX and AVX2, whose masked moves it gets wrong; no network;
+    the disk written to a throw-away layer unless WRITABLE."""
+    return [
+        "qemu-system-x86_64", "-machine", "pc", "-accel", "tcg,thread=multi",
+        "-cpu", "max,-smap,-avx,-avx2", "-smp", "2", "-m", "3072",
+        "-kernel", str(image / "vmlinuz"), "-initrd", str(image / "initrd.img"),
+        "-append", "root=/dev/vda rw console=ttyS0 init=/sbin/truthordare-init panic=1",
+        "-drive", f"file={image / 'disk.img'},format=raw,if=virtio,"
+                  f"snapshot={'off' if writable else 'on'}",
+        "-virtfs", f"local,path={share},mount_tag=share,security_model=none,id=share",
+        "-nic", "none", "-display", "none", "-monitor", "none",
+        "-serial", f"file:{console}", "-no-reboot",
+    ]
+
+
+def tail(path, lines=40):
+    try:
+        text = Path(path).read_text(errors="replace")
+    except OSError:
+        return f"(no {path})"
+    return "\n".join(text.splitlines()[-lines:])
+
+
+def runs_32bit_natively():
+    """Whether this machine's kernel runs 32-bit programs, as
+    tests/windows/wine.sh asks it: Wine's 32-bit loader, or else a plain
+    32-bit program, starts."""
+    for probe in (["/usr/lib/wine/wine", "--version"], ["/lib/ld-linux.so.2", "--version"]):
+        try:
+            if subprocess.run(probe, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              check=False).returncode == 0:
+                return True
+        except OSError:
+            pass
+    return False
+
+
+def image_folder():
+    build = HERE / "build-image.sh"
+    cached = subprocess.run(["sh", str(build), "--cached"], capture_output=True, text=True,
+                            check=False)
+    if cached.returncode == 0:
+        return Path(cached.stdout.strip())
+    print("guest: no finished guest image yet; building it, or waiting for the build "
+          "that make test started", flush=True)
+    began = time.time()
+    built = subprocess.run(["sh", str(build)], stdout=subprocess.PIPE, text=True, check=False)
+    if built.returncode != 0:
+        raise HarnessFailure("the guest's image did not build (tools/guest/build-image.sh "
+                             "says why above)")
+    print(f"guest: image ready after {time.time() - began:.0f} s", flush=True)
+    return Path(built.stdout.strip())
+
+
+def alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        return True
+    # A zombie (a child of this process not yet waited for) has stopped.
+    try:
+        return Path(f"/proc/{pid}/stat").read_text().split(")")[-1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def guest_pid(rundir):
+    try:
+        return int((rundir / "qemu.pid").read_text())
+    except (OSError, ValueError):
+        return None
+
+
+def start(rundir):
+    if os.environ.get("TRUTHORDARE_NO_WINE32"):
+        print("guest: none started, 32-bit Wine is treated as missing (TRUTHORDARE_NO_WINE32)")
+        return 0
+    if os.environ.get("TRUTHORDARE_WINE_GUEST", "0") != "1":
+        print("guest: none started, the guest is off (TRUTHORDARE_WINE_GUEST=1 turns it on)")
+        return 0
+    if runs_32bit_natively():
+        print("guest: none needed, this machine runs 32-bit programs itself")
+        return 0
+    if not shutil.which("qemu-system-x86_64"):
+        print("guest: none started, there is no qemu-system-x86_64 (package qemu-system-x86); "
+              "the 32-bit Wine tests are skipped")
+        return 0
+    stop(rundir, quiet=True)
+    image = image_folder()
+    share = rundir / "share"
+    shutil.rmtree(rundir, ignore_errors=True)
+    (share / "jobs").mkdir(parents=True)
+    shutil.copy(HERE / "serve.sh", share / "boot.sh")
+    console = rundir / "console.log"
+    began = time.time()
+    with open(rundir / "qemu.log", "wb") as log:
+        qemu = subprocess.Popen(qemu_command(image, share, console, writable=False),
+                                stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                start_new_session=True)
+    (rundir / "qemu.pid").write_text(f"{qemu.pid}\n")
+    while not (share / "ready").exists():
+        if qemu.poll() is not None:
+            raise HarnessFailure(f"the guest stopped while booting (status {qemu.returncode});"
+                                 f" qemu said: {tail(rundir / 'qemu.log', 5)}\n"
+                                 f"its console ({console}):\n{tail(console)}")
+        if time.time() - began > BOOT_SECONDS:
+            qemu.kill()
+            raise HarnessFailure(f"the guest did not boot within {BOOT_SECONDS} s; its console "
+                                 f"({console}):\n{tail(console)}")
+        time.sleep(0.2)
+    print(f"guest: booted in {time.time() - began:.0f} s from {image}, serving {share}")
+    return 0
+
+
+def stop(rundir, quiet=False):
+    pid = guest_pid(rundir)
+    if pid is None:
+        if not quiet:
+            print("guest: none running")
+        return 0
+    share = rundir / "share"
+    (rundir / "qemu.pid").unlink()
+    if not alive(pid):
+        if quiet:
+            return 0
+        raise HarnessFailure(f"the guest had stopped before it was told to; its console "
+                             f"({rundir / 'console.log'}):\n{tail(rundir / 'console.log')}")
+    (share / "stop").touch()
+    deadline = time.time() + 60
+    while alive(pid) and time.time() < deadline:
+        time.sleep(0.2)
+    if alive(pid):
+        os.kill(pid, signal.SIGKILL)
+        raise HarnessFailure("the guest did not power off when told to; it was killed")
+    if not quiet:
+        print(f"guest: stopped; {tail(share / 'boot.log', 1)}")
+    return 0
+
+
+def copy_in(source, target):
+    target.parent.mkdir(parents=True, exist_ok=True)
+    if source.is_dir():
+        shutil.copytree(source, target, symlinks=True)
+    else:
+        shutil.copy2(source, target)
+
+
+def run(rundir, args):
+    pid = guest_pid(rundir)
+    if pid is None or not alive(pid):
+        raise HarnessFailure(f"no guest is running for {rundir} (see the output of the "
+                             "guest's start, wine_guest_start in CTest)")
+    share = rundir / "share"
+    ident = f"{time.strftime('%H%M%S')}-{os.getpid()}"
+    job = share / "jobs" / ident
+    inside = Path("/var/tmp/jobs") / ident
+    (job / "in").mkdir(parents=True)
+    # The tests' scripts, as they lie in tests/: they source one another.
+    for part in ("checks.sh", "harness", "windows"):
+        source = TESTS / part
+        if source.is_dir():
+            shutil.copytree(source, job / "in" / "tests" / part,
+                            ignore=shutil.ignore_patterns("*.cpp", "*.txt", "*.md", "__pycache__"))
+        else:
+            copy_in(source, job / "in" / "tests" / part)
+    mapped = []
+    back = []
+    for number, arg in enumerate(args):
+        kind, _, path = arg.partition(":")
+        if kind == "in" and path:
+            source = Path(path)
+            if not source.exists():
+                raise HarnessFailure(f"no {source} to hand to the guest")
+            name = f"{number}/{source.name}"
+            copy_in(source, job / "in" / name)
+            mapped.append(str(inside / "in" / name))
+        elif kind == "test" and path:
+            relative = Path(path).resolve().relative_to(TESTS)
+            mapped.append(str(inside / "in" / "tests" / relative))
+        elif kind == "state" and path:
+            mapped.append(str(inside / "state"))
+            back.append(("state", Path(path)))
+        elif kind == "out" and path:
+            name = f"{number}-{Path(path).name}"
+            mapped.append(str(inside / "out" / name))
+            back.append((f"out/{name}", Path(path)))
+        else:
+            mapped.append(arg)
+    (job / "args").write_bytes(b"".join(a.encode() + b"\0" for a in mapped))
+    (job / "ready").touch()
+
+    cancelled = []
+
+    def cancel(signum, _frame):
+        (job / "cancel").touch()
+        cancelled.append(signum)
+
+    signal.signal(signal.SIGTERM, cancel)
+    signal.signal(signal.SIGINT, cancel)
+    print(f"guest: running in the guest: {' '.join(mapped)}", flush=True)
+    began = time.time()
+    offset = 0
+    output = job / "output"
+
+    def show_output():
+        nonlocal offset
+        try:
+            with open(output, "rb") as file:
+                file.seek(offset)
+                data = file.read()
+        except FileNotFoundError:
+            return
+        offset += len(data)
+        sys.stdout.buffer.write(data)
+        sys.stdout.flush()
+
+    deadline = None
+    while not (job / "status").exists():
+        show_output()
+        if not alive(pid):
+            raise HarnessFailure(f"the guest stopped during the test; its console "
+                                 f"({rundir / 'console.log'}):\n{tail(rundir / 'console.log')}")
+        if cancelled and deadline is None:
+            deadline = time.time() + 30
+        if deadline and time.time() > deadline:
+            raise HarnessFailure("the test in the guest did not end when cancelled")
+        time.sleep(0.2)
+    show_output()
+    status = int((job / "status").read_text())
+    for what, target in back:
+        source = job / "back" / what
+        if what == "state":
+            shutil.rmtree(target, ignore_errors=True)
+            shutil.copytree(source, target, symlinks=True)
+        elif source.exists():
+            target.parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(source, target)
+    kept = sorted((job / "back" / "tmp").iterdir())
+    if kept:
+        # Where the test kept its screens and logs: beside its own folder.
+        states = [target for what, target in back if what == "state"]
+        home = (states[0] if states else rundir) / "guest-kept"
+        shutil.rmtree(home, ignore_errors=True)
+        home.mkdir(parents=True)
+        for folder in kept:
+            shutil.move(str(folder), home / folder.name)
+        print(f"guest: the screens and logs it kept ({inside}/tmp) are in {home}")
+    shutil.rmtree(job)
+    print(f"guest: the command ended with status {status} after {time.time() - began:.0f} s")
+    if cancelled:
+        return 128 + cancelled[0]
+    return status
+
+
+def play(args):
+    rundir = Path(tempfile.mkdtemp(prefix="guest."))
+    try:
+        start(rundir)
+        if guest_pid(rundir) is None:
+            raise HarnessFailure("no guest was started here (see above)")
+        status = run(rundir, args)
+        stop(rundir)
+        return status
+    finally:
+        stop(rundir, quiet=True)
+        shutil.rmtree(rundir, ignore_errors=True)
+
+
+def first_boot(image, script):
+    share = image / "first-boot"
+    shutil.rmtree(share, ignore_errors=True)
+    share.mkdir()
+    shutil.copy(script, share / "boot.sh")
+    console = image / "first-boot-console.log"
+    began = time.time()
+    try:
+        subprocess.run(qemu_command(image, share, console, writable=True),
+                       stdin=subprocess.DEVNULL, check=True, timeout=FIRST_BOOT_SECONDS)
+    except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
+        raise HarnessFailure(f"the guest's first boot failed ({error}); its console:\n"
+                             f"{tail(console)}") from None
+    status = (share / "boot.status").read_text().strip() if (share / "boot.status").exists() \
+        else "none"
+    if status != "0":
+        raise HarnessFailure(f"the guest's first boot ended with status {status}:\n"
+                             f"{tail(share / 'boot.log')}\nits console:\n{tail(console)}")
+    print(f"first boot: {time.time() - began:.0f} s; {tail(share / 'boot.log', 1)}")
+    shutil.rmtree(share)
+    console.unlink()
+    return 0
+
+
+def main(argv):
+    usage = __doc__.split("\n\n")[1]
+    try:
+        if len(argv) == 2 and argv[0] == "start":
+            return start(Path(argv[1]).resolve())
+        if len(argv) == 2 and argv[0] == "stop":
+            return stop(Path(argv[1]).resolve())
+        if len(argv) >= 3 and argv[0] == "run":
+            return run(Path(argv[1]).resolve(), argv[2:])
+        if len(argv) >= 2 and argv[0] == "play":
+            return play(argv[1:])
+        if len(argv) == 3 and argv[0] == "first-boot":
+            return first_boot(Path(argv[1]).resolve(), Path(argv[2]).resolve())
+    except HarnessFailure as failure:
+        print(f"HARNESS FAILURE (guest): {failure}", file=sys.stderr, flush=True)
+        return 1
+    print(usage, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

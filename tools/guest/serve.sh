@@ -1,0 +1,66 @@
+#!/bin/bash
+# SPDX-FileCopyrightText: 2026 Truth or Dare developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Runs in the guest (its first process runs it from the shared folder): the
+# tests that tools/guest/guest.py hands over there, one at a time, each from
+# the guest's own disk, until it is told to stop. A job is a folder in
+# jobs/ holding in/ (the files, copied as they are), args (the command, NUL
+# separated, with the guest's own paths) and, once complete, ready. The
+# command's output goes to output as it comes; state/, out/ and tmp/ (the
+# test's folder, the files it wrote for the caller, and what it kept of its
+# temporary folders) go back in back/, and last the status.
+set -u
+
+share=/mnt/share
+jobs=/var/tmp/jobs
+# The 32-bit Wine prefix that the image's first boot set up.
+template=/var/lib/truthordare/wine32-prefix
+
+run_job() {
+    local job=$1 id here status=0 pid
+    id=$(basename "$job")
+    here=$jobs/$id
+    rm -rf "$here"
+    mkdir -p "$here/tmp" "$here/state" "$here/out" "$job/back/state" "$job/back/out" "$job/back/tmp"
+    cp -a "$job/in" "$here/in"
+    mapfile -d '' args <"$job/args"
+    cd "$here" || return
+    setsid env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TMPDIR="$here/tmp" \
+        TRUTHORDARE_WINE_TEMPLATE=$template "${args[@]}" </dev/null >"$job/output" 2>&1 &
+    pid=$!
+    while kill -0 "$pid" 2>/dev/null; do
+        if [ -e "$job/cancel" ]; then
+            kill -TERM -- "-$pid" 2>/dev/null
+            sleep 5
+            kill -KILL -- "-$pid" 2>/dev/null
+        fi
+        sleep 0.2
+    done
+    wait "$pid" || status=$?
+    # Whatever the test left running.
+    kill -KILL -- "-$pid" 2>/dev/null
+    # The Wine prefix stays behind: it is large, and the same in every run.
+    tar -C "$here/state" --exclude=./prefix -cf - . | tar -C "$job/back/state" -xf -
+    cp -a "$here/out/." "$job/back/out/"
+    cp -a "$here/tmp/." "$job/back/tmp/"
+    sync
+    echo "$status" >"$job/status.new"
+    mv "$job/status.new" "$job/status"
+    cd / && rm -rf "$here"
+}
+
+read -r up _ </proc/uptime
+echo "$up" >"$share/ready.new"
+mv "$share/ready.new" "$share/ready"
+while [ ! -e "$share/stop" ]; do
+    for job in "$share"/jobs/*; do
+        if [ ! -e "$job/ready" ] || [ -e "$job/taken" ]; then
+            continue
+        fi
+        : >"$job/taken"
+        run_job "$job"
+    done
+    sleep 0.2
+done
+echo "stopped after $(cut -d ' ' -f 1 /proc/uptime) s"
