@@ -51,7 +51,10 @@ public:
 } // namespace
 
 // Compiled in as a static plugin: Qt loads accessibility bridges as plugins
-// alone, and passes each event to every bridge it has.
+// alone, and passes each event to every bridge it has. Qt keeps the bridges
+// it creates to the end and deletes none of them on the offscreen platform,
+// so the one it gets lives as long as the program, not on the heap, where
+// the leak checker would report it.
 class ListenerPlugin : public QAccessibleBridgePlugin
 {
     Q_OBJECT
@@ -59,7 +62,11 @@ class ListenerPlugin : public QAccessibleBridgePlugin
                       FILE "accessibilitylistener.json")
 
 public:
-    QAccessibleBridge *create(const QString &) override { return new Listener; }
+    QAccessibleBridge *create(const QString &) override
+    {
+        static Listener listener;
+        return &listener;
+    }
 };
 
 Q_IMPORT_PLUGIN(ListenerPlugin)
