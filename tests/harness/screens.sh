@@ -56,11 +56,17 @@ expect_geometry() {
 }
 
 # Clicks at a point of the window (in window pixels), then takes the pointer
-# off it so that no hover highlight ends up in the next screenshot.
+# off it so that no hover highlight ends up in the next screenshot. On the
+# way out it crosses the window's top left corner, where no screen has a
+# widget: a click that changes the screen may put a button of the next one
+# under the pointer, and a program that looks at the pointer before it has
+# left (Wine's windows, on busy cores) marks that button as hovered until
+# the pointer moves over the window again.
 click() {
     local x y w h
     read -r x y _ _ <<<"$(geometry)"
     xdotool mousemove --sync $((x + $1)) $((y + $2)) click 1
+    xdotool mousemove --sync $((x + 2)) $((y + 2))
     xdotool mousemove --sync 1000 760
 }
 
