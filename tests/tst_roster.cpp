@@ -43,6 +43,15 @@ private slots:
 
 private:
     QString roster() const { return label(*myWindow, "textAllNames")->text(); }
+    // Whether the player's switch to another program, OTHER, took the
+    // keyboard from the game's window.
+    bool switchTo(QWidget &other) const
+    {
+        other.setWindowTitle(QStringLiteral("another program"));
+        other.show();
+        other.activateWindow();
+        return QTest::qWaitForWindowActive(&other) && !myWindow->isActiveWindow();
+    }
 
     std::unique_ptr<MyWindow> myWindow;
 };
@@ -251,11 +260,7 @@ void TestRoster::focusFollowsScreensInBackground()
 
     enterName(*myWindow, "Anna");
     QWidget other;
-    other.setWindowTitle(QStringLiteral("another program"));
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
-    QVERIFY(!myWindow->isActiveWindow());
+    QVERIFY(switchTo(other));
 
     for (const QString &step : clicks)
         click(*myWindow, step);
@@ -321,11 +326,7 @@ void TestRoster::focusComesBackWhereItWas()
     // Away and back twice: once is not yet a habit.
     for (int away = 1; away <= 2; ++away) {
         QWidget other;
-        other.setWindowTitle(QStringLiteral("another program"));
-        other.show();
-        other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
-        QVERIFY(!myWindow->isActiveWindow());
+        QVERIFY(switchTo(other));
 
         myWindow->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(myWindow.get()));
