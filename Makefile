@@ -26,10 +26,10 @@ QT5_BUILD := build-qt5
 WINDOWS_BUILD := build-windows
 WINDOWS64_BUILD := build-windows64
 JOBS ?= $(shell nproc)
-# 1: where this machine runs no 32-bit programs, the 32-bit Wine tests run in
-# a Debian guest under qemu (tools/guest/), whose image make test builds in
-# the background; 0: they are skipped there.
-export TRUTHORDARE_WINE_GUEST ?= 0
+# Where this machine runs no 32-bit programs, the 32-bit Wine tests run in a
+# Debian guest under qemu (tools/guest/), whose image make test builds in
+# the background beside Qt for Windows; 0 skips them there instead.
+export TRUTHORDARE_WINE_GUEST ?= 1
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Runs a recipe line as a named phase, timed for make test's closing table.
 PHASE := sh tools/phase.sh
@@ -163,7 +163,8 @@ endif
 install: package
 	$(SUDO) apt-get install -y $(abspath $(BUILD))/package/*.deb
 
-.PHONY: windows windows-i686 windows-x86_64 test-windows test-reproducible wine-tests second-clone
+.PHONY: windows windows-i686 windows-x86_64 test-windows test-reproducible wine-tests \
+    wine-tests-i686 wine-tests-x86_64 second-clone
 
 # Qt for Windows is built once per machine and target and cached (see
 # tools/build-qt-windows.sh), both targets side by side. So are the two
@@ -198,7 +199,7 @@ windows-x86_64:
 # skipped test's output to itself, so its reason is printed here.
 test-windows: packages windows $(BUILD)/CMakeCache.txt
 	$(call alone_in,$(BUILD)) cmake --build $(BUILD) --parallel $(JOBS) --target xwindowtool
-	$(MAKE) --no-print-directory wine-tests
+	$(MAKE) --no-print-directory -j2 --output-sync=target wine-tests
 
 # Built again from a fresh clone elsewhere, the packages must be the same.
 test-reproducible: packages package windows
@@ -209,11 +210,17 @@ test-reproducible: packages package windows
 # beside them.
 test-last: packages package windows $(BUILD)/CMakeCache.txt
 	$(call alone_in,$(BUILD)) cmake --build $(BUILD) --parallel $(JOBS) --target xwindowtool
-	$(MAKE) --no-print-directory -j2 --output-sync=target wine-tests second-clone
+	$(MAKE) --no-print-directory -j3 --output-sync=target wine-tests second-clone
 
-wine-tests:
+# The two builds' Wine tests side by side: where the 32-bit ones run in the
+# guest, they spend minutes in it that the 64-bit ones would wait out.
+wine-tests: wine-tests-i686 wine-tests-x86_64
+
+wine-tests-i686:
 	$(PHASE) "Windows tests (i686)" ctest --test-dir $(WINDOWS_BUILD) --output-on-failure
 	@grep -h '^SKIP: ' $(WINDOWS_BUILD)/Testing/Temporary/LastTest.log || true
+
+wine-tests-x86_64:
 	$(PHASE) "Windows tests (x86_64)" ctest --test-dir $(WINDOWS64_BUILD) --output-on-failure
 	@grep -h '^SKIP: ' $(WINDOWS64_BUILD)/Testing/Temporary/LastTest.log || true
 

@@ -19,8 +19,9 @@ bash "$root/tests/realwindow/realwindow.sh" \
     "$root/data/nl.truthordare.TruthOrDare.desktop" "$root/docs"
 
 # The prompt screen of the Windows build under Wine, once make windows has
-# built it: the 32-bit one, or the 64-bit one where this machine runs no
-# 32-bit programs (the Wine test then ends with status 77).
+# built it: the 32-bit one (in a guest of its own where this machine runs no
+# 32-bit programs, a few minutes more), or the 64-bit one where that cannot
+# run either (the Wine test then ends with status 77).
 for windows_build in build-windows build-windows64; do
     exe=$root/$windows_build/truth-or-dare.exe
     [ -f "$exe" ] || continue

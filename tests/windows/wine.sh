@@ -14,11 +14,11 @@
 # with no network at all. Nothing of Wine's is left running afterwards.
 #
 # 32-bit Wine is itself a 32-bit Linux program, and some kernels run none
-# (no IA-32 emulation). There, with TRUTHORDARE_WINE_GUEST=1, a 32-bit test
-# runs itself again, whole, in a Debian guest whose kernel does
-# (tools/guest/): the guest that CTest's wine_guest_start booted
-# ($TRUTHORDARE_GUEST), or else one booted for this test alone. Without it,
-# or where there is no qemu either, it ends as skipped (status 77), never as
+# (no IA-32 emulation). There a 32-bit test runs itself again, whole, in a
+# Debian guest whose kernel does (tools/guest/): the guest that CTest's
+# wine_guest_start booted ($TRUTHORDARE_GUEST), or else one booted for this
+# test alone. With the guest switched off (TRUTHORDARE_WINE_GUEST=0), or
+# where there is no qemu either, it ends as skipped (status 77), never as
 # passed; TRUTHORDARE_NO_WINE32=1 makes any machine skip so.
 
 skip_status=77
@@ -59,8 +59,8 @@ require_wine() {
 # shared folder, a 32-bit .exe crashed at its first instruction.
 run_in_guest() {
     local reason=$1 arg args=()
-    [ "${TRUTHORDARE_WINE_GUEST:-0}" = 1 ] ||
-        skip "this kernel runs no 32-bit programs ($reason); TRUTHORDARE_WINE_GUEST=1 runs the test in a guest that does"
+    [ "${TRUTHORDARE_WINE_GUEST:-1}" = 1 ] ||
+        skip "this kernel runs no 32-bit programs ($reason), and the guest that does is switched off (TRUTHORDARE_WINE_GUEST=0)"
     command -v qemu-system-x86_64 >/dev/null ||
         skip "this kernel runs no 32-bit programs ($reason), and there is no qemu-system-x86_64 for a guest that does"
     for arg in "${wine_script_args[@]}"; do

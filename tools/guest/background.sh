@@ -12,7 +12,7 @@
 set -eu
 
 dir=${1:?usage: $0 DIR}
-[ "${TRUTHORDARE_WINE_GUEST:-0}" = 1 ] || exit 0
+[ "${TRUTHORDARE_WINE_GUEST:-1}" = 1 ] || exit 0
 here=$(dirname "$0")
 if sh "$here/build-image.sh" --cached > /dev/null; then
     sh tools/phase.sh --note "Wine guest image" cached

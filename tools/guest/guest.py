@@ -129,8 +129,8 @@ def start(rundir):
     if os.environ.get("TRUTHORDARE_NO_WINE32"):
         print("guest: none started, 32-bit Wine is treated as missing (TRUTHORDARE_NO_WINE32)")
         return 0
-    if os.environ.get("TRUTHORDARE_WINE_GUEST", "0") != "1":
-        print("guest: none started, the guest is off (TRUTHORDARE_WINE_GUEST=1 turns it on)")
+    if os.environ.get("TRUTHORDARE_WINE_GUEST", "1") != "1":
+        print("guest: none started, the guest is switched off (TRUTHORDARE_WINE_GUEST=0)")
         return 0
     if runs_32bit_natively():
         print("guest: none needed, this machine runs 32-bit programs itself")
@@ -275,7 +275,7 @@ def run(rundir, args):
             raise HarnessFailure(f"the guest stopped during the test; its console "
                                  f"({rundir / 'console.log'}):\n{tail(rundir / 'console.log')}")
         if cancelled and deadline is None:
-            deadline = time.time() + 30
+            deadline = time.time() + 60
         if deadline and time.time() > deadline:
             raise HarnessFailure("the test in the guest did not end when cancelled")
         time.sleep(0.2)

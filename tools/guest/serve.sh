@@ -17,8 +17,22 @@ jobs=/var/tmp/jobs
 # The 32-bit Wine prefix that the image's first boot set up.
 template=/var/lib/truthordare/wine32-prefix
 
+# Every process but this one and the guest's first: what a test left running
+# outlives its process group where it left it (wineserver starts a session
+# of its own), and would slow every later test under emulation. Kernel
+# threads have no program to kill.
+leftovers() {
+    local proc pid
+    for proc in /proc/[0-9]*; do
+        pid=${proc#/proc/}
+        case "$pid" in 1 | "$$" | "$BASHPID") continue ;; esac
+        [ -e "$proc/exe" ] || continue
+        echo "$pid $(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null)"
+    done
+}
+
 run_job() {
-    local job=$1 id here status=0 pid
+    local job=$1 id here status=0 pid left
     id=$(basename "$job")
     here=$jobs/$id
     rm -rf "$here"
@@ -31,6 +45,8 @@ run_job() {
     pid=$!
     while kill -0 "$pid" 2>/dev/null; do
         if [ -e "$job/cancel" ]; then
+            # What was still running, for the report of a test that hung.
+            { echo "guest: cancelled; still running:"; leftovers; } >>"$job/output"
             kill -TERM -- "-$pid" 2>/dev/null
             sleep 5
             kill -KILL -- "-$pid" 2>/dev/null
@@ -39,7 +55,8 @@ run_job() {
     done
     wait "$pid" || status=$?
     # Whatever the test left running.
-    kill -KILL -- "-$pid" 2>/dev/null
+    mapfile -t left < <(leftovers)
+    for left in "${left[@]}"; do kill -KILL "${left%% *}" 2>/dev/null; done
     # The Wine prefix stays behind: it is large, and the same in every run.
     tar -C "$here/state" --exclude=./prefix -cf - . | tar -C "$job/back/state" -xf -
     cp -a "$here/out/." "$job/back/out/"
