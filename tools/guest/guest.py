@@ -210,11 +210,12 @@ def run(rundir, args):
     inside = Path("/var/tmp/jobs") / ident
     (job / "in").mkdir(parents=True)
     # The tests' scripts, as they lie in tests/: they source one another.
-    for part in ("checks.sh", "harness", "windows"):
+    for part in ("checks.sh", "layout.py", "layout.txt", "harness", "windows"):
         source = TESTS / part
         if source.is_dir():
             shutil.copytree(source, job / "in" / "tests" / part,
-                            ignore=shutil.ignore_patterns("*.cpp", "*.txt", "*.md", "__pycache__"))
+                            ignore=shutil.ignore_patterns("*.cpp", "CMakeLists.txt", "*.md",
+                                                          "__pycache__"))
         else:
             copy_in(source, job / "in" / "tests" / part)
     mapped = []
