@@ -18,8 +18,9 @@ with no network, sharing one folder with this machine.
   guest.py stop RUNDIR         stops that guest
   guest.py play ARG...         start, run and stop, for one command alone
   guest.py first-boot IMAGE SCRIPT
-                               boots a new image once, writably, to run
-                               SCRIPT in it (build-image.sh)
+                               boots a new image writably to run SCRIPT
+                               in it (build-image.sh), once more where
+                               that failed
 
 Where a guest cannot be had, start and run print "HARNESS FAILURE (guest):"
 and end with status 1.
@@ -118,6 +119,16 @@ def alive(pid):
         return False
 
 
+def processor_seconds(pid):
+    """The processor time (user and system) process PID has used so far: a
+    guest's is not counted among the times of the test that started it."""
+    try:
+        fields = Path(f"/proc/{pid}/stat").read_text().split(")")[-1].split()
+    except OSError:
+        return 0.0
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def guest_pid(rundir):
     try:
         return int((rundir / "qemu.pid").read_text())
@@ -179,6 +190,7 @@ def stop(rundir, quiet=False):
             return 0
         raise HarnessFailure(f"the guest had stopped before it was told to; its console "
                              f"({rundir / 'console.log'}):\n{tail(rundir / 'console.log')}")
+    used = processor_seconds(pid)
     (share / "stop").touch()
     deadline = time.time() + 60
     while alive(pid) and time.time() < deadline:
@@ -187,7 +199,8 @@ def stop(rundir, quiet=False):
         os.kill(pid, signal.SIGKILL)
         raise HarnessFailure("the guest did not power off when told to; it was killed")
     if not quiet:
-        print(f"guest: stopped; {tail(share / 'boot.log', 1)}")
+        print(f"guest: stopped; {tail(share / 'boot.log', 1)}; qemu had used {used:.0f} s of "
+              "processor time")
     return 0
 
 
@@ -322,6 +335,25 @@ def play(args):
 
 
 def first_boot(image, script):
+    """Boots the new image writably to run SCRIPT, a second time where the
+    first failed: once in two builds on a busy machine, 32-bit Wine's very
+    first start in the new image could not load kernel32.dll (c0000135), and
+    the same image then set up its prefix at the next boot. SCRIPT starts
+    over where the first left off."""
+    for attempt in (1, 2):
+        try:
+            return boot_once(image, script)
+        except HarnessFailure as failure:
+            if attempt == 2:
+                raise
+            print(f"first boot: failed, booting once more: {failure}", flush=True)
+            # That boot may have ended without unmounting the disk.
+            subprocess.run(["e2fsck", "-fy", str(image / "disk.img")],
+                           stdout=subprocess.DEVNULL, check=False)
+    return 1
+
+
+def boot_once(image, script):
     share = image / "first-boot"
     shutil.rmtree(share, ignore_errors=True)
     share.mkdir()
