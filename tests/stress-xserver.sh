@@ -164,7 +164,7 @@ ctest_run() {
     ctest --test-dir "$dir" -R "^$name\$" --output-on-failure \
         --test-output-size-failed 0 --output-junit "$junit" >"$log" 2>&1 || true
     if [ -s "$junit" ]; then
-        record "$label" "$(python3 "$verdict" --ctest "$junit")" "$log"
+        record "$label" "$(python3 "$verdict" --ctest "$junit" "$name")" "$log"
     else
         record "$label" "no report from ctest" "$log"
     fi

@@ -6,7 +6,10 @@ report lines: "HARNESS FAILURE (PART): ..." where what the test stands on
 failed, else "FAIL: ..." where the program did.
 
     verdict.py OUTPUT         the output of a failed run
-    verdict.py --ctest JUNIT  a CTest run of one test (ctest --output-junit)
+    verdict.py --ctest JUNIT NAME
+                              a CTest run of the test NAME (ctest
+                              --output-junit), with the fixtures it
+                              requires (the 32-bit Wine tests' guest)
 
 Prints one line: "harness (PART)" (each part named once, in the order they
 failed, where a run of several sessions saw more than one), "game", or "no
@@ -32,12 +35,22 @@ def verdict(output):
     return "no verdict"
 
 
-def ctest_verdict(junit):
-    """The outcome of the one test of a CTest JUnit report."""
+def failed(case):
+    return case.get("status") != "run" and case.find("skipped") is None
+
+
+def ctest_verdict(junit, name):
+    """The outcome of test NAME in a CTest JUnit report. A fixture that
+    failed to set up or clean up (a guest that did not boot or stop) is what
+    failed, whatever became of the test."""
     cases = ElementTree.parse(junit).getroot().findall("testcase")
-    if len(cases) != 1:
-        return "no such test" if not cases else f"{len(cases)} tests, not one"
-    case = cases[0]
+    named = [case for case in cases if case.get("name") == name]
+    if not named:
+        return "no such test"
+    for case in cases:
+        if case is not named[0] and failed(case):
+            return verdict(case.findtext("system-out") or "")
+    case = named[0]
     if case.get("status") == "run":
         return "passed"
     if case.find("skipped") is not None:
@@ -46,8 +59,8 @@ def ctest_verdict(junit):
 
 
 def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "--ctest":
-        print(ctest_verdict(sys.argv[2]))
+    if len(sys.argv) == 4 and sys.argv[1] == "--ctest":
+        print(ctest_verdict(sys.argv[2], sys.argv[3]))
     elif len(sys.argv) == 2:
         with open(sys.argv[1], encoding="utf-8", errors="replace") as output:
             print(verdict(output.read()))
