@@ -331,7 +331,19 @@ def play(args):
         return status
     finally:
         stop(rundir, quiet=True)
-        shutil.rmtree(rundir, ignore_errors=True)
+        # The folder goes, but for the screens and logs a command kept that
+        # had no folder of its own to bring them back to.
+        for entry in list(rundir.iterdir()) if rundir.exists() else []:
+            if entry.name == "guest-kept":
+                continue
+            if entry.is_dir():
+                shutil.rmtree(entry)
+            else:
+                entry.unlink()
+        if (rundir / "guest-kept").exists():
+            print(f"guest: what it kept stays in {rundir / 'guest-kept'}")
+        else:
+            shutil.rmtree(rundir, ignore_errors=True)
 
 
 def first_boot(image, script):
