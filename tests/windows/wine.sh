@@ -110,18 +110,50 @@ wine_run() {
     "${offline[@]}" "$WINELOADER" "$@"
 }
 
+# Whether the desktop process shows: each of its first windows makes an X
+# window of class explorer.exe, and none can be made before the desktop.
+desktop_shown() {
+    kill -0 "$desktop_pid" 2>/dev/null ||
+        harness_fail Wine "the desktop process (explorer.exe) ended: $(tail -n 3 "$work/desktop.log")"
+    [ -n "$(xdotool search --class '^explorer\.exe$' 2>/dev/null)" ]
+}
+
+# Starts the Windows program PATH, its output in program.log; sets
+# program_pid. A program's first window makes Wine start the desktop process,
+# explorer.exe, and wait 10 s at most for it; on a busy machine that is too
+# short, and then no window of the program's can be made ("The explorer
+# process failed to start."). So the desktop is started here first, after
+# whatever Wine ran before has ended, and waited for as long as it takes;
+# the program finds it up. It ends a second after the program, as the one
+# Wine starts by itself does.
+start_windows_program() {
+    wineserver --wait
+    # By its path: started by name, it runs under start.exe, which keeps it
+    # running after the program has ended.
+    wine_run "$(drive_c windows/system32/explorer.exe)" /desktop </dev/null \
+        >"$work/desktop.log" 2>&1 &
+    desktop_pid=$!
+    local rounds=10
+    until eventually desktop_shown; do
+        rounds=$((rounds - 1))
+        [ "$rounds" -gt 0 ] || harness_fail Wine "the desktop process (explorer.exe) never showed"
+    done
+    wine_run "$1" </dev/null >"$work/program.log" 2>&1 &
+    program_pid=$!
+}
+
 # What screens.sh's start_program runs: $program under Wine. A test that
 # starts something else defines its own after sourcing this file.
 launch() {
-    wine_run "$program" </dev/null >"$work/program.log" 2>&1 &
-    program_pid=$!
+    start_windows_program "$program"
 }
 
 prepare_wine() {
     local state=$1
     rm -rf "$state"
     mkdir -p "$state/home"
-    export WINEPREFIX="$state/prefix" WINEARCH=$wine_arch WINEDEBUG=-all
+    # Wine's errors only: they name what went wrong under a failed test.
+    export WINEPREFIX="$state/prefix" WINEARCH=$wine_arch WINEDEBUG=-all,err+all
     export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winedbg.exe=d"
     # Whatever Wine writes outside its prefix stays inside the test's folder.
     export XDG_DATA_HOME="$state/home/data" XDG_CONFIG_HOME="$state/home/config" \

@@ -32,8 +32,7 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Truth or
 if [ "$wine_arch" = win64 ]; then view=64; else view=32; fi
 
 launch() {
-    wine_run "$install_dir\\truth-or-dare.exe" </dev/null >"$work/program.log" 2>&1 &
-    program_pid=$!
+    start_windows_program "$install_dir\\truth-or-dare.exe"
 }
 
 # The Start-menu shortcuts anywhere in the prefix (all users' or this
