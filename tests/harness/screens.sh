@@ -35,10 +35,21 @@ find_window() {
     [ -n "$window" ]
 }
 
+# Whether the program's window is up; a program that has ended without one
+# fails the test at once, not when the search gives up.
+window_came_up() {
+    find_window && return 0
+    kill -0 "$program_pid" 2>/dev/null && return 1
+    local status=0
+    wait "$program_pid" || status=$?
+    program_pid=""
+    fail "the program ended, with status $status, before its window came up"
+}
+
 # Starts the program with the given font DPI (empty: the server's 96).
 start_program() {
     launch "$@"
-    eventually find_window || fail "no window titled \"Truth or Dare\" came up"
+    eventually window_came_up || fail "no window titled \"Truth or Dare\" came up"
 }
 
 # "X Y WIDTH HEIGHT" of the window, in device pixels, as the X server has it.
