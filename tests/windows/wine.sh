@@ -105,9 +105,15 @@ use_wine_for() {
 }
 
 # Wine without network; the X server is still reached through its socket
-# file.
+# file. Debian's Wine has no preloader to hold the addresses Windows needs
+# before anything else takes them, and the kernel puts its loader's heap
+# anywhere in the gigabyte above the loader: now and then across
+# 0x7ffe0000, and that process dies at its start ("failed to map the shared
+# user data"). Without address randomization (setarch -R), which every
+# process Wine starts inherits, the heap starts right above the loader.
+wine_command=("${offline[@]}" setarch -R)
 wine_run() {
-    "${offline[@]}" "$WINELOADER" "$@"
+    "${wine_command[@]}" "$WINELOADER" "$@"
 }
 
 # Whether the desktop process shows: each of its first windows makes an X

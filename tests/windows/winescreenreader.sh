@@ -48,7 +48,7 @@ start_game
 xdotool windowfocus --sync "$window"
 # The keyboard game, each step read as a reader gets it; the reader runs
 # under this test's Wine, without network.
-/usr/bin/python3 "$here/winescreenreader.py" "$record" "${offline[@]}" "$WINELOADER" "$reader" ||
+/usr/bin/python3 "$here/winescreenreader.py" "$record" "${wine_command[@]}" "$WINELOADER" "$reader" ||
     fail "what a reader was handed"
 
 close_window "game"
