@@ -49,7 +49,6 @@ play_game_by_keyboard 4
 # place too, as on Linux.
 wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
     >"$work/reg.log" 2>&1 || fail "could not set the screen to 150 %"
-wineserver --wait
 start_program
 expect_geometry "$(home_at 144)" "150 %"
 eventually settled scaled || fail "150 %: the window never settled"
