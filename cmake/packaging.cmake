@@ -19,9 +19,10 @@ if(WIN32)
     set(CPACK_NSIS_DEFINES "SetDateSave off")
     if(truthordare_windows_bits EQUAL 64)
         # A 64-bit installer, so that it installs into the 64-bit Program Files
-        # and registers its uninstaller in the 64-bit view of the registry.
+        # and registers its uninstaller in the 64-bit view of the registry;
+        # its target must come before the script (makensis-amd64.sh says why).
         set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-        string(APPEND CPACK_NSIS_DEFINES "\nTarget amd64-unicode")
+        set(CPACK_NSIS_EXECUTABLE ${PROJECT_SOURCE_DIR}/cmake/makensis-amd64.sh)
     endif()
     set(truthordare_windows_package
         truth-or-dare-${PROJECT_VERSION}-win${truthordare_windows_bits})
