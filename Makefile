@@ -70,7 +70,7 @@ packages:
 	@$(PHASE) packages sh tools/install-deps.sh $(TASKS)
 
 .PHONY: test test-phases test-plain test-sanitize test-qt5 test-last qt-windows-start qt-windows-packages \
-    guest-start guest-packages
+    guest-start
 
 # The phases are timed into a file beside the build, started afresh before
 # them and reported after them.
@@ -113,11 +113,8 @@ qt-windows-packages:
 # So does the guest that runs the 32-bit Wine tests where this machine runs
 # no 32-bit programs (tools/guest/): its image is built beside Qt for Windows,
 # and the guest's start in the 32-bit Windows tests waits for it.
-guest-start: guest-packages
+guest-start:
 	sh tools/guest/background.sh $(BUILD)
-
-guest-packages:
-	@$(PHASE) packages sh tools/install-deps.sh guest
 
 test-plain: packages $(BUILD)/CMakeCache.txt
 	$(call alone_in,$(BUILD)) $(PHASE) "Linux build, Qt 6" cmake --build $(BUILD) --parallel $(JOBS)

@@ -75,17 +75,8 @@ def tail(path, lines=40):
 
 
 def runs_32bit_natively():
-    """Whether this machine's kernel runs 32-bit programs, as
-    tests/windows/wine.sh asks it: Wine's 32-bit loader, or else a plain
-    32-bit program, starts."""
-    for probe in (["/usr/lib/wine/wine", "--version"], ["/lib/ld-linux.so.2", "--version"]):
-        try:
-            if subprocess.run(probe, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                              check=False).returncode == 0:
-                return True
-        except OSError:
-            pass
-    return False
+    """Whether this machine's kernel runs 32-bit programs (runs-32bit.sh)."""
+    return subprocess.run(["sh", str(HERE / "runs-32bit.sh")], check=False).returncode == 0
 
 
 def image_folder():
