@@ -14,7 +14,8 @@
 # with no network at all. Nothing of Wine's is left running afterwards.
 #
 # 32-bit Wine is itself a 32-bit Linux program, and some kernels run none
-# (no IA-32 emulation). There a 32-bit test runs itself again, whole, in a
+# (no IA-32 emulation). There a 32-bit test, or a 64-bit one that needs
+# 32-bit support beside it (require_wow64), runs itself again, whole, in a
 # Debian guest whose kernel does (tools/guest/): the guest that CTest's
 # wine_guest_start booted ($TRUTHORDARE_GUEST), or else one booted for this
 # test alone. With the guest switched off (TRUTHORDARE_WINE_GUEST=0), or
@@ -32,24 +33,40 @@ skip() {
     exit "$skip_status"
 }
 
-# Whether this machine runs the Wine of $wine_arch, found by starting it.
-# Where 32-bit Wine does not start, a plain 32-bit program tells whether the
-# kernel runs none at all (a skip) or Wine is broken (a failure).
-require_wine() {
+# 32-bit Wine, which a 32-bit program needs, and which a 64-bit Windows as
+# players have it runs beside its own (WoW64). Where it does not start, a
+# plain 32-bit program tells whether the kernel runs none at all (the test
+# then runs in the guest, or is skipped) or Wine is broken (a failure).
+require_wine32() {
     local output
-    if [ "$wine_arch" = win32 ] && [ -n "${TRUTHORDARE_NO_WINE32:-}" ]; then
+    if [ -n "${TRUTHORDARE_NO_WINE32:-}" ]; then
         skip "32-bit Wine treated as missing (TRUTHORDARE_NO_WINE32 is set)"
     fi
-    output=$("$WINELOADER" --version 2>&1) && { echo "Wine: $output ($wine_arch)"; return 0; }
-    if [ "$wine_arch" = win32 ]; then
-        local plain=/lib/ld-linux.so.2
-        [ -e "$plain" ] || harness_fail Wine "32-bit Wine does not start ($output), and no 32-bit libc is installed"
-        local plain_output
-        plain_output=$("$plain" --version 2>&1 >/dev/null) ||
-            run_in_guest "$plain: ${plain_output##*: }"
-        harness_fail Wine "32-bit Wine does not start, though 32-bit programs run: $output"
-    fi
-    harness_fail Wine "64-bit Wine does not start: $output"
+    output=$(/usr/lib/wine/wine --version 2>&1) && return 0
+    local plain=/lib/ld-linux.so.2
+    [ -e "$plain" ] || harness_fail Wine "32-bit Wine does not start ($output), and no 32-bit libc is installed"
+    local plain_output
+    plain_output=$("$plain" --version 2>&1 >/dev/null) ||
+        run_in_guest "$plain: ${plain_output##*: }"
+    harness_fail Wine "32-bit Wine does not start, though 32-bit programs run: $output"
+}
+
+# Whether this machine runs the Wine of $wine_arch, found by starting it.
+require_wine() {
+    local output
+    if [ "$wine_arch" = win32 ]; then require_wine32; fi
+    output=$("$WINELOADER" --version 2>&1) || harness_fail Wine "Wine ($wine_arch) does not start: $output"
+    echo "Wine: $output ($wine_arch)"
+}
+
+# For a test whose 64-bit program does what it does differently where
+# Windows runs 32-bit programs too, as every 64-bit Windows does: an
+# installer's Program Files and registry views. Its prefix then has WoW64,
+# here or in the guest.
+require_wow64() {
+    [ "$wine_arch" = win64 ] || return 0
+    require_wine32
+    wine_wow64=1
 }
 
 # Runs this test again in the guest and ends with its status; its output
@@ -173,6 +190,9 @@ prepare_wine() {
     wine_run wineboot --init >"$work/wineboot.log" 2>&1 ||
         harness_fail Wine "wineboot could not set up $WINEPREFIX: $(tail -n 3 "$work/wineboot.log")"
     wineserver --wait
+    if [ -n "${wine_wow64:-}" ] && [ ! -d "$WINEPREFIX/drive_c/windows/syswow64" ]; then
+        harness_fail Wine "the 64-bit prefix $WINEPREFIX has no 32-bit support (WoW64)"
+    fi
     # Windows' own dialog font, Tahoma, comes with Debian's fonts-wine, but
     # this Wine does not look for it there; without it Qt falls back to a
     # serif face that no Windows shows.

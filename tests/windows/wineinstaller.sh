@@ -7,7 +7,8 @@
 # shortcut and the entry in Windows' list of installed programs must be in
 # place, and the installed program must start and show its window. Then the
 # silent uninstaller must leave none of them behind. A 64-bit installer must
-# use the 64-bit Program Files and the 64-bit view of the registry.
+# use the 64-bit Program Files and the 64-bit view of the registry, on a
+# Windows that has the 32-bit ones beside them.
 #
 #   wineinstaller.sh INSTALLER.exe XWINDOWTOOL STATE_DIR
 set -euo pipefail
@@ -26,6 +27,7 @@ source "$here/../harness/screens.sh"
 source "$here/wine.sh"
 
 use_wine_for "$installer"
+require_wow64
 install_dir='C:\Program Files\Truth or Dare'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Truth or Dare'
 # The registry view a program of the installer's own kind sees.
