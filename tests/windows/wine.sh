@@ -47,7 +47,7 @@ require_wine32() {
     [ -e "$plain" ] || harness_fail Wine "32-bit Wine does not start ($output), and no 32-bit libc is installed"
     local plain_output
     plain_output=$("$plain" --version 2>&1 >/dev/null) ||
-        run_in_guest "$plain: ${plain_output##*: }"
+        run_in_guest "$plain: ${plain_output:+${plain_output##*: }}${plain_output:-killed at its start}"
     harness_fail Wine "32-bit Wine does not start, though 32-bit programs run: $output"
 }
 
