@@ -26,10 +26,6 @@ QT5_BUILD := build-qt5
 WINDOWS_BUILD := build-windows
 WINDOWS64_BUILD := build-windows64
 JOBS ?= $(shell nproc)
-# Where this machine runs no 32-bit programs, the 32-bit Wine tests run in a
-# Debian guest under qemu (tools/guest/), whose image make test builds in
-# the background beside Qt for Windows; 0 skips them there instead.
-export TRUTHORDARE_WINE_GUEST ?= 1
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Runs a recipe line as a named phase, timed for make test's closing table.
 PHASE := sh tools/phase.sh
@@ -98,10 +94,7 @@ test-phases: test-plain test-sanitize test-qt5 test-last
 # first, in the background, as soon as its own packages are in, and the
 # Windows builds wait for it. The other packages go in beside it.
 ifneq ($(filter test-phases,$(MAKECMDGOALS)),)
-packages: | qt-windows-start
-ifeq ($(TRUTHORDARE_WINE_GUEST),1)
-packages: | guest-start
-endif
+packages: | qt-windows-start guest-start
 endif
 
 qt-windows-start: qt-windows-packages
@@ -111,8 +104,9 @@ qt-windows-packages:
 	@$(PHASE) packages sh tools/install-deps.sh qt-windows
 
 # So does the guest that runs the 32-bit Wine tests where this machine runs
-# no 32-bit programs (tools/guest/): its image is built beside Qt for Windows,
-# and the guest's start in the 32-bit Windows tests waits for it.
+# no 32-bit programs (tools/guest/README.md, which says how to switch it
+# off): its image is built beside Qt for Windows, and the guest's start in
+# the 32-bit Windows tests waits for it.
 guest-start:
 	sh tools/guest/background.sh $(BUILD)
 

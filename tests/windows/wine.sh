@@ -17,10 +17,11 @@
 # (no IA-32 emulation). There a 32-bit test, or a 64-bit one that needs
 # 32-bit support beside it (require_wow64), runs itself again, whole, in a
 # Debian guest whose kernel does (tools/guest/): the guest that CTest's
-# wine_guest_start booted ($TRUTHORDARE_GUEST), or else one booted for this
-# test alone. With the guest switched off (TRUTHORDARE_WINE_GUEST=0), or
-# where there is no qemu either, it ends as skipped (status 77), never as
-# passed; TRUTHORDARE_NO_WINE32=1 makes any machine skip so.
+# wine_guest_start booted, whose folder it hands over in TRUTHORDARE_GUEST,
+# or else one booted for this test alone. With the guest switched off
+# (tools/guest/README.md), or where there is no qemu either, it ends as
+# skipped (status 77), never as passed. In the guest, the guest's server
+# hands over in TRUTHORDARE_WINE_TEMPLATE a 32-bit prefix set up once.
 
 skip_status=77
 wine_here=$(dirname "${BASH_SOURCE[0]}")
@@ -39,9 +40,6 @@ skip() {
 # then runs in the guest, or is skipped) or Wine is broken (a failure).
 require_wine32() {
     local output
-    if [ -n "${TRUTHORDARE_NO_WINE32:-}" ]; then
-        skip "32-bit Wine treated as missing (TRUTHORDARE_NO_WINE32 is set)"
-    fi
     output=$(/usr/lib/wine/wine --version 2>&1) && return 0
     local plain=/lib/ld-linux.so.2
     [ -e "$plain" ] || harness_fail Wine "32-bit Wine does not start ($output), and no 32-bit libc is installed"

@@ -128,9 +128,6 @@ def guest_pid(rundir):
 
 
 def start(rundir):
-    if os.environ.get("TRUTHORDARE_NO_WINE32"):
-        print("guest: none started, 32-bit Wine is treated as missing (TRUTHORDARE_NO_WINE32)")
-        return 0
     if os.environ.get("TRUTHORDARE_WINE_GUEST", "1") != "1":
         print("guest: none started, the guest is switched off (TRUTHORDARE_WINE_GUEST=0)")
         return 0
