@@ -19,8 +19,9 @@ with no network, sharing one folder with this machine.
   guest.py play ARG...         start, run and stop, for one command alone
   guest.py first-boot IMAGE SCRIPT
                                boots a new image writably to run SCRIPT
-                               in it (build-image.sh), once more where
-                               that failed
+                               in it, with tests/'s scripts beside it
+                               (build-image.sh), once more where that
+                               failed
 
 Where a guest cannot be had, start and run print "HARNESS FAILURE (guest):"
 and end with status 1.
@@ -212,6 +213,19 @@ def copy_in(source, target):
         shutil.copy2(source, target)
 
 
+def copy_tests(target):
+    """The tests' scripts into TARGET, as they lie in tests/: they source
+    one another."""
+    for part in ("checks.sh", "layout.py", "layout.txt", "harness", "windows"):
+        source = TESTS / part
+        if source.is_dir():
+            shutil.copytree(source, target / part,
+                            ignore=shutil.ignore_patterns("*.cpp", "CMakeLists.txt", "*.md",
+                                                          "__pycache__"))
+        else:
+            copy_in(source, target / part)
+
+
 def run(rundir, args):
     pid = guest_pid(rundir)
     if pid is None or not alive(pid):
@@ -222,15 +236,7 @@ def run(rundir, args):
     job = share / "jobs" / ident
     inside = Path("/var/tmp/jobs") / ident
     (job / "in").mkdir(parents=True)
-    # The tests' scripts, as they lie in tests/: they source one another.
-    for part in ("checks.sh", "layout.py", "layout.txt", "harness", "windows"):
-        source = TESTS / part
-        if source.is_dir():
-            shutil.copytree(source, job / "in" / "tests" / part,
-                            ignore=shutil.ignore_patterns("*.cpp", "CMakeLists.txt", "*.md",
-                                                          "__pycache__"))
-        else:
-            copy_in(source, job / "in" / "tests" / part)
+    copy_tests(job / "in" / "tests")
     mapped = []
     back = []
     for number, arg in enumerate(args):
@@ -370,6 +376,7 @@ def boot_once(image, script):
     shutil.rmtree(share, ignore_errors=True)
     share.mkdir()
     shutil.copy(script, share / "boot.sh")
+    copy_tests(share / "tests")
     console = image / "first-boot-console.log"
     began = time.time()
     try:
