@@ -51,9 +51,12 @@ class HarnessFailure(Exception):
 
 def qemu_command(image, share, console, writable):
     """The guest's machine: two processors emulated (there may be no KVM),
-    without SMAP, which the emulator gets wrong at a return to user mode,
-    and without AVX and AVX2, whose masked moves it gets wrong; no network;
-    the disk written to a throw-away layer unless WRITABLE."""
+    without SMAP, which the emulator gets wrong at a return to user mode
+    (every Wine process dies in a guest kernel oops), and without AVX and
+    AVX2, whose masked moves it gets wrong (Qt's drawing faults on a lane
+    the move skips; a 32-bit Windows machine without AVX2 takes Qt's same
+    fallback path); no network; the disk written to a throw-away layer
+    unless WRITABLE."""
     return [
         "qemu-system-x86_64", "-machine", "pc", "-accel", "tcg,thread=multi",
         "-cpu", "max,-smap,-avx,-avx2", "-smp", "2", "-m", "3072",
@@ -354,10 +357,10 @@ def play(args):
 
 def first_boot(image, script):
     """Boots the new image writably to run SCRIPT, a second time where the
-    first failed: once in two builds on a busy machine, 32-bit Wine's very
-    first start in the new image could not load kernel32.dll (c0000135), and
-    the same image then set up its prefix at the next boot. SCRIPT starts
-    over where the first left off."""
+    first failed: on a busy machine, 32-bit Wine's very first start in a new
+    image may fail to load kernel32.dll (c0000135), and a second boot of the
+    same image sets up its prefix. SCRIPT starts over where the first left
+    off."""
     for attempt in (1, 2):
         try:
             return boot_once(image, script)
