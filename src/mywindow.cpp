@@ -215,7 +215,7 @@ void MyWindow::HideTruthDare()
     Announcer::describePrompt(name, question, buttonDone);
     textQuestion->show();
     buttonDone->show();
-    // Hiding the focused "Dare" or "Truth" found nothing on view to move to.
+    // Hiding the focused "Dare" or "Truth" finds nothing on view to move to.
     buttonDone->setFocus();
     setHomeGeometry();
 }
