@@ -76,7 +76,7 @@ void MyWindow::initUI()
     nameList.clear();
     // Every widget is placed by hand. The main-window layout (for a menu bar,
     // toolbars, docks and a central widget this window never has) would still
-    // be redone each time a widget is shown, which was half of a turn's work.
+    // be redone each time a widget is shown, which is half of a turn's work.
     layout()->setEnabled(false);
 
     // Creation order is also stacking and focus order.
