@@ -34,4 +34,6 @@ wineserver --wait
 [ -f "$template/system.reg" ] && [ -d "$template/drive_c/windows/system32" ]
 grep -qx '#arch=win32' "$template/system.reg"
 rm -rf /root/.cache
+# Untraced from here, so that the log ends with this line, not the clean-up.
+set +x
 echo "first boot done"
