@@ -32,10 +32,8 @@ PHASE := sh tools/phase.sh
 # Runs a recipe line alone in the build folder $(1): under make -j, several
 # targets may build in the same folder at once.
 alone_in = flock $(1)/.make-lock
-# The compiler cache (tools/ccache.sh) that every build of this tree compiles
-# through, so that a new clone compiles only what changed since a build
-# before. COMPILER_CACHE= builds without it, as the second clone of the
-# reproducibility check does, from nothing.
+# The compiler cache every build compiles through (tools/ccache.sh says how);
+# COMPILER_CACHE= builds without it.
 COMPILER_CACHE := $(CURDIR)/tools/ccache.sh
 
 .PHONY: run
@@ -221,8 +219,7 @@ wine-tests-x86_64:
 second-clone:
 	$(PHASE) "second clone: packages built again, compared" nice -n 10 bash tests/reproducible.sh
 
-# Each build compiles through the compiler cache, which its folder keeps
-# from the first configure on.
+# A build folder keeps its compiler launcher from its first configure on.
 cmake_cache := -DCMAKE_CXX_COMPILER_LAUNCHER=$(COMPILER_CACHE)
 
 $(BUILD)/CMakeCache.txt: | packages

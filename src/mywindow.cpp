@@ -76,7 +76,7 @@ void MyWindow::initUI()
     nameList.clear();
     // Every widget is placed by hand. The main-window layout (for a menu bar,
     // toolbars, docks and a central widget this window never has) would still
-    // be redone each time a widget is shown, which was half of a turn's work.
+    // be redone each time a widget is shown, which is half of a turn's work.
     layout()->setEnabled(false);
 
     // Creation order is also stacking and focus order.
@@ -215,7 +215,7 @@ void MyWindow::HideTruthDare()
     Announcer::describePrompt(name, question, buttonDone);
     textQuestion->show();
     buttonDone->show();
-    // Hiding the focused "Dare" or "Truth" found nothing on view to move to.
+    // Hiding the focused "Dare" or "Truth" finds nothing on view to move to.
     buttonDone->setFocus();
     setHomeGeometry();
 }

@@ -12,7 +12,9 @@
 # cache; the builds map those paths out of what they make
 # (-ffile-prefix-map), so an object from another clone is byte for byte the
 # one a compile here makes. The reproducibility check's second clone builds
-# without it (COMPILER_CACHE= in the Makefile).
+# without it (tests/reproducible.sh), so that a wrong object would show
+# there. `ccache -d ~/.cache/truth-or-dare/ccache -s` shows how often it
+# hit; deleting the folder only costs time.
 #   tools/ccache.sh COMPILER [ARG...]
 root=$(cd "$(dirname "$0")/.." && pwd)
 CCACHE_DIR=${XDG_CACHE_HOME:-$HOME/.cache}/truth-or-dare/ccache

@@ -4,7 +4,10 @@
 #
 # Times the phases of a long make run, so that its end shows where the time
 # went: the wall-clock time, and the processor time (user and system) of all
-# that the phase ran, which shows where the two cores went. The phases are
+# that the phase ran, which shows where the cores went (a phase with much
+# more processor than wall-clock time kept several busy), and the minute of
+# the run at which it ended, which shows what held up the end. The phases
+# overlap, so their wall-clock times add up to more than the whole. They are
 # written to $TRUTHORDARE_PHASE_LOG; where it is unset, the command simply runs.
 #   tools/phase.sh NAME COMMAND [ARG...]   runs COMMAND, adding its times to NAME
 #   tools/phase.sh --seconds NAME N        adds N seconds spent waiting, timed

@@ -9,7 +9,8 @@
 # disk beside it. It is built once per machine and kept under
 # ${XDG_CACHE_HOME:-$HOME/.cache}/truth-or-dare/guest, keyed by the release,
 # the guest's package list (tools/packages.txt, task guest-system) and the
-# scripts that make it; it counts only once it carries the stamp written
+# scripts that make it (the first boot's X server is the tests' own,
+# tests/harness/session.sh); it counts only once it carries the stamp written
 # after its first boot.
 #   tools/guest/build-image.sh            builds if needed, prints the folder
 #   tools/guest/build-image.sh --cached   prints the folder of a finished
@@ -27,8 +28,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 tools=$(dirname "$here")
 release=bookworm
 packages=$(sh "$tools/install-deps.sh" --list guest-system)
+tests=$(dirname "$tools")/tests
 key=$( { echo "$release"; echo "$packages"
-         cat "$here/build-image.sh" "$here/image-init.sh" "$here/first-boot.sh"; } |
+         cat "$here/build-image.sh" "$here/image-init.sh" "$here/first-boot.sh" \
+             "$tests/checks.sh" "$tests/harness/session.sh"; } |
        sha256sum | cut -c1-16)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/truth-or-dare/guest
 image=$cache/$key

@@ -20,20 +20,20 @@ template=/var/lib/truthordare/wine32-prefix
 rm -rf "$template"
 mkdir -p "$(dirname "$template")"
 # Wine's 32-bit loader, named as the tests name it: the wine command alone
-# took the 64-bit one, which cannot make a 32-bit prefix.
+# runs the 64-bit one, which cannot make a 32-bit prefix.
 export WINELOADER=/usr/lib/wine/wine
 export WINEPREFIX=$template WINEARCH=win32 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
-: > /tmp/display
-Xvfb -nolisten tcp -displayfd 3 3>/tmp/display 2>/tmp/xvfb.log &
-xvfb=$!
-until [ -s /tmp/display ]; do kill -0 "$xvfb"; sleep 0.1; done
-DISPLAY=:$(cat /tmp/display)
-export DISPLAY
+# The tests' own X server: guest.py puts tests/'s scripts beside this one.
+session_name=first-boot
+# shellcheck source=tests/harness/session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/tests/harness/session.sh"
+start_session
 "$WINELOADER" wineboot --init
 wineserver --wait
-kill "$xvfb"
 [ -f "$template/system.reg" ] && [ -d "$template/drive_c/windows/system32" ]
 grep -qx '#arch=win32' "$template/system.reg"
-rm -rf /tmp/.X* /root/.cache
+rm -rf /root/.cache
+# Untraced from here, so that the log ends with this line, not the clean-up.
+set +x
 echo "first boot done"

@@ -19,8 +19,9 @@ with no network, sharing one folder with this machine.
   guest.py play ARG...         start, run and stop, for one command alone
   guest.py first-boot IMAGE SCRIPT
                                boots a new image writably to run SCRIPT
-                               in it (build-image.sh), once more where
-                               that failed
+                               in it, with tests/'s scripts beside it
+                               (build-image.sh), once more where that
+                               failed
 
 Where a guest cannot be had, start and run print "HARNESS FAILURE (guest):"
 and end with status 1.
@@ -50,9 +51,12 @@ class HarnessFailure(Exception):
 
 def qemu_command(image, share, console, writable):
     """The guest's machine: two processors emulated (there may be no KVM),
-    without SMAP, which the emulator gets wrong at a return to user mode,
-    and without AVX and AVX2, whose masked moves it gets wrong; no network;
-    the disk written to a throw-away layer unless WRITABLE."""
+    without SMAP, which the emulator gets wrong at a return to user mode
+    (every Wine process dies in a guest kernel oops), and without AVX and
+    AVX2, whose masked moves it gets wrong (Qt's drawing faults on a lane
+    the move skips; a 32-bit Windows machine without AVX2 takes Qt's same
+    fallback path); no network; the disk written to a throw-away layer
+    unless WRITABLE."""
     return [
         "qemu-system-x86_64", "-machine", "pc", "-accel", "tcg,thread=multi",
         "-cpu", "max,-smap,-avx,-avx2", "-smp", "2", "-m", "3072",
@@ -200,6 +204,19 @@ def copy_in(source, target):
         shutil.copy2(source, target)
 
 
+def copy_tests(target):
+    """The tests' scripts into TARGET, as they lie in tests/: they source
+    one another."""
+    for part in ("checks.sh", "layout.py", "layout.txt", "harness", "windows"):
+        source = TESTS / part
+        if source.is_dir():
+            shutil.copytree(source, target / part,
+                            ignore=shutil.ignore_patterns("*.cpp", "CMakeLists.txt", "*.md",
+                                                          "__pycache__"))
+        else:
+            copy_in(source, target / part)
+
+
 def run(rundir, args):
     pid = guest_pid(rundir)
     if pid is None or not alive(pid):
@@ -210,15 +227,7 @@ def run(rundir, args):
     job = share / "jobs" / ident
     inside = Path("/var/tmp/jobs") / ident
     (job / "in").mkdir(parents=True)
-    # The tests' scripts, as they lie in tests/: they source one another.
-    for part in ("checks.sh", "layout.py", "layout.txt", "harness", "windows"):
-        source = TESTS / part
-        if source.is_dir():
-            shutil.copytree(source, job / "in" / "tests" / part,
-                            ignore=shutil.ignore_patterns("*.cpp", "CMakeLists.txt", "*.md",
-                                                          "__pycache__"))
-        else:
-            copy_in(source, job / "in" / "tests" / part)
+    copy_tests(job / "in" / "tests")
     mapped = []
     back = []
     for number, arg in enumerate(args):
@@ -336,10 +345,10 @@ def play(args):
 
 def first_boot(image, script):
     """Boots the new image writably to run SCRIPT, a second time where the
-    first failed: once in two builds on a busy machine, 32-bit Wine's very
-    first start in the new image could not load kernel32.dll (c0000135), and
-    the same image then set up its prefix at the next boot. SCRIPT starts
-    over where the first left off."""
+    first failed: on a busy machine, 32-bit Wine's very first start in a new
+    image may fail to load kernel32.dll (c0000135), and a second boot of the
+    same image sets up its prefix. SCRIPT starts over where the first left
+    off."""
     for attempt in (1, 2):
         try:
             return boot_once(image, script)
@@ -358,6 +367,7 @@ def boot_once(image, script):
     shutil.rmtree(share, ignore_errors=True)
     share.mkdir()
     shutil.copy(script, share / "boot.sh")
+    copy_tests(share / "tests")
     console = image / "first-boot-console.log"
     began = time.time()
     try:
