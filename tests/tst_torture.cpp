@@ -389,6 +389,11 @@ void TestTorture::typeText()
         } else if (qobject_cast<QPushButton *>(target) && character == QLatin1String(" ")) {
             expectClick(nameOf(target));
         }
+        // Checked after every key, not only after the text: a space that
+        // pressed a button the game should not have shown would have the
+        // next one press what follows it, where a player could not be.
+        if (!brokenInvariant().isEmpty())
+            return;
     }
 }
 
