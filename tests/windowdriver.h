@@ -108,19 +108,19 @@ inline QString nameOf(const QWidget &window, const QWidget *w)
 [[nodiscard]] inline bool reachable(const QWidget &window, const QWidget *target,
                                     const QString &name)
 {
-    QString problem;
+    const char *why = nullptr;
     if (!target || (target != &window && !window.isAncestorOf(target)))
-        problem = QStringLiteral("there is no %1 in the window").arg(name);
+        why = "it is not in the window";
     else if (!window.isVisible())
-        problem = QStringLiteral("%1: the window is not shown").arg(name);
+        why = "the window is not shown";
     else if (target != &window && !target->isVisibleTo(&window))
-        problem = QStringLiteral("%1 is not on view").arg(name);
+        why = "it is not on view";
     else if (!target->isEnabled())
-        problem = QStringLiteral("%1 is disabled").arg(name);
-    if (problem.isEmpty())
+        why = "it is disabled";
+    if (!why)
         return true;
-    QTest::qFail(qPrintable(QStringLiteral("a player cannot reach %1; the screen shows: %2")
-                                .arg(problem, onView(window))),
+    QTest::qFail(qPrintable(QStringLiteral("%1 is out of a player's reach: %2; the screen shows: %3")
+                                .arg(name, QLatin1String(why), onView(window))),
                  __FILE__, __LINE__);
     return false;
 }
