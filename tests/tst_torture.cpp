@@ -388,12 +388,12 @@ void TestTorture::typeText()
                 expectInsert(character);
         } else if (qobject_cast<QPushButton *>(target) && character == QLatin1String(" ")) {
             expectClick(nameOf(target));
+            // Checked at once, not after the text: where the space brought a
+            // screen the game should not show, the next one would press what
+            // is on it, where no player could be yet.
+            if (!brokenInvariant().isEmpty())
+                return;
         }
-        // Checked after every key, not only after the text: a space that
-        // pressed a button the game should not have shown would have the
-        // next one press what follows it, where a player could not be.
-        if (!brokenInvariant().isEmpty())
-            return;
     }
 }
 
