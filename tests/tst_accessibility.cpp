@@ -248,17 +248,15 @@ void TestAccessibility::nameEntryTellsTheRoster()
     game.show();
     QVERIFY(QTest::qWaitForWindowActive(&game));
     for (const QString &step : keys) {
-        QWidget *target = QApplication::focusWidget();
-        QVERIFY(target);
         if (step == QLatin1String("Tab")) {
-            QTest::keyClick(target, Qt::Key_Tab);
+            QVERIFY(pressKey(game, Qt::Key_Tab));
         } else if (step == QLatin1String("Return")) {
-            QTest::keyClick(target, Qt::Key_Return);
+            QVERIFY(pressKey(game, Qt::Key_Return));
         } else {
             const bool confirm = step.startsWith(QLatin1Char('+'));
-            QTest::keyClicks(target, confirm ? step.mid(1) : step);
+            QVERIFY(typeText(game, confirm ? step.mid(1) : step));
             if (confirm)
-                QTest::keyClick(target, Qt::Key_Return);
+                QVERIFY(pressKey(game, Qt::Key_Return));
         }
     }
     expectFocus(focus, caption, description);
@@ -307,12 +305,12 @@ void TestAccessibility::focusedControlTellsTheScreen()
     game.show();
     QVERIFY(QTest::qWaitForWindowActive(&game));
     // Players drawn at random: each turn may show another.
-    enterNames(game, {"Anna", "Bram", "Cas"});
+    QVERIFY(enterNames(game, {"Anna", "Bram", "Cas"}));
     for (const QString &step : clicks) {
         if (step == QLatin1String("Tab"))
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(pressKey(game, Qt::Key_Tab));
         else
-            click(game, step);
+            QVERIFY(click(game, step));
     }
     expectFocus(focus, caption,
                 description.arg(label(game, "textName")->text(),
@@ -325,11 +323,13 @@ void TestAccessibility::blankPlayer()
     MyWindow game;
     game.show();
     QVERIFY(QTest::qWaitForWindowActive(&game));
-    enterNames(game, {""});
-    click(game, "buttonSubmitNames");
-    click(game, "buttonEasy");
+    QVERIFY(enterNames(game, {""}));
+    QVERIFY(click(game, "buttonSubmitNames"));
+    QVERIFY(click(game, "buttonEasy"));
     expectFocus("buttonDare", "Dare", "Truth or Dare?");
-    click(game, "buttonTruth");
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(click(game, "buttonTruth"));
     expectFocus("buttonDone", "klik hier om verder te gaan.", label(game, "textQuestion")->text());
 }
 
@@ -370,29 +370,26 @@ void TestAccessibility::rosterIsReadOut()
     game.show();
     QVERIFY(QTest::qWaitForWindowActive(&game));
     QLabel *roster = label(game, "textAllNames");
+    // False, with the test failed, where the player could not do it.
     auto act = [&game](const QString &action) {
-        QLineEdit *input = field(game);
-        if (action.startsWith(QLatin1Char('+'))) {
-            QTest::keyClicks(input, action.mid(1));
-            QTest::keyClick(input, Qt::Key_Return);
-        } else if (action.startsWith(QLatin1String("type "))) {
-            QTest::keyClicks(input, action.mid(5));
-        } else if (action == QLatin1String("-")) {
-            click(game, "buttonRemoveLastName");
-        } else if (action == QLatin1String("Space on remove")) {
-            button(game, "buttonRemoveLastName")->setFocus();
-            QTest::keyClick(button(game, "buttonRemoveLastName"), Qt::Key_Space);
-        } else {
-            click(game, "buttonSubmitNames");
-        }
+        if (action.startsWith(QLatin1Char('+')))
+            return enterName(game, action.mid(1));
+        if (action.startsWith(QLatin1String("type ")))
+            return focusOn(game, "textInputName") && typeText(game, action.mid(5));
+        if (action == QLatin1String("-"))
+            return click(game, "buttonRemoveLastName");
+        if (action == QLatin1String("Space on remove"))
+            return focusOn(game, "buttonRemoveLastName") && pressKey(game, Qt::Key_Space);
+        return click(game, "buttonSubmitNames");
     };
     for (const QString &action : before)
-        act(action);
+        QVERIFY(act(action));
 
     listenedTo() = roster;
     heard().clear();
-    act(step);
+    const bool done = act(step);
     listenedTo() = nullptr;
+    QVERIFY(done);
 
     // Each as a screen reader would read it, quoted.
     QStringList shows;
@@ -416,9 +413,9 @@ void TestAccessibility::everyTurnIsDescribed()
     MyWindow game;
     game.show();
     QVERIFY(QTest::qWaitForWindowActive(&game));
-    enterNames(game, {"Anna", "Bram"});
-    click(game, "buttonSubmitNames");
-    click(game, "buttonEasy");
+    QVERIFY(enterNames(game, {"Anna", "Bram"}));
+    QVERIFY(click(game, "buttonSubmitNames"));
+    QVERIFY(click(game, "buttonEasy"));
 
     auto description = [&game](const char *name) {
         QAccessibleInterface *control = QAccessible::queryAccessibleInterface(button(game, name));
@@ -442,12 +439,12 @@ void TestAccessibility::everyTurnIsDescribed()
                                 .arg(turn).arg(name, description("buttonDare"))));
         QCOMPARE(description("buttonTruth"), turnText);
 
-        click(game, turn % 2 ? "buttonTruth" : "buttonDare");
+        QVERIFY(click(game, turn % 2 ? "buttonTruth" : "buttonDare"));
         const QString prompt = label(game, "textQuestion")->text();
         QVERIFY2(description("buttonDone") == name + QLatin1String(": ") + prompt,
                  qPrintable(QStringLiteral("turn %1, %2 on view: continue tells \"%3\"")
                                 .arg(turn).arg(name, description("buttonDone"))));
-        click(game, "buttonDone");
+        QVERIFY(click(game, "buttonDone"));
     }
     qInfo("%d turns", turn);
     QCOMPARE(changes.size(), 2);

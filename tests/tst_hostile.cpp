@@ -9,7 +9,6 @@
 
 #include <QTest>
 
-#include <QClipboard>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -23,23 +22,6 @@ namespace {
 const QString grin = QString::fromUcs4(U"\U0001F600");
 // Woman, ZWJ, woman, ZWJ, girl: one family on screen, eight UTF-16 units.
 const QString family = QString::fromUcs4(U"\U0001F469\u200D\U0001F469\u200D\U0001F467");
-
-// QTest's key table has no key for control characters nor for the lower-case
-// Latin-1 letters; keyClicks aborts on those, so they go as key events that
-// carry the character.
-void type(QWidget *target, const QString &text)
-{
-    for (int i = 0; i < text.size(); ++i) {
-        const int length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        i += length - 1;
-        const uint c = character.toUcs4().value(0);
-        if ((c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c <= 0xdf))
-            QTest::keyClicks(target, character);
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, character, Qt::NoModifier);
-    }
-}
 
 QImage picture(QWidget *w)
 {
@@ -206,19 +188,19 @@ void TestHostile::namesSurviveTheGame()
     QFETCH(bool, markup);
 
     QLineEdit *input = field(*myWindow);
-    input->setFocus();
+    QVERIFY(focusOn(*myWindow, "textInputName"));
     for (const QString &step : steps) {
         const QString argument = step.section(QLatin1Char(':'), 1);
         if (step.startsWith(QLatin1String("type:"))) {
-            type(input, argument);
+            QVERIFY(typeText(*myWindow, argument));
         } else if (step.startsWith(QLatin1String("paste:"))) {
-            QGuiApplication::clipboard()->setText(argument);
-            QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+            QVERIFY(paste(*myWindow, argument));
         } else if (step == QLatin1String("home")) {
-            QTest::keyClick(input, Qt::Key_Home);
+            QVERIFY(pressKey(*myWindow, Qt::Key_Home));
         } else if (step == QLatin1String("return")) {
-            QTest::keyClick(input, Qt::Key_Return);
+            QVERIFY(pressKey(*myWindow, Qt::Key_Return));
         } else if (step.startsWith(QLatin1String("hold:"))) {
+            QVERIFY(keyboardTarget(*myWindow) == input);
             // One press, then the repeats a held key sends, then the release.
             for (int i = 0; i <= argument.toInt(); ++i) {
                 QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
@@ -242,9 +224,9 @@ void TestHostile::namesSurviveTheGame()
     if (QTest::currentTestFailed())
         return;
 
-    click(*myWindow, "buttonSubmitNames");
+    QVERIFY(click(*myWindow, "buttonSubmitNames"));
     QVERIFY(showsScreen(*myWindow, difficultyScreen));
-    click(*myWindow, "buttonMedium");
+    QVERIFY(click(*myWindow, "buttonMedium"));
 
     // Every player comes up in time; with 500 that would take too long, there
     // a few hundred turns show only names that were entered. A name entered
@@ -263,10 +245,10 @@ void TestHostile::namesSurviveTheGame()
                 return;
         }
 
-        click(*myWindow, turn % 2 ? "buttonTruth" : "buttonDare");
+        QVERIFY(click(*myWindow, turn % 2 ? "buttonTruth" : "buttonDare"));
         QVERIFY(showsScreen(*myWindow, promptScreen));
         QCOMPARE(player->text(), name);
-        click(*myWindow, "buttonDone");
+        QVERIFY(click(*myWindow, "buttonDone"));
     }
     if (everyone)
         QVERIFY2(waiting.isEmpty(), qPrintable(QStringList(waiting.values()).join(", ")));

@@ -172,16 +172,17 @@ void TestLargeText::textsFit()
     setDesktopFont(startSize);
     myWindow = std::make_unique<MyWindow>();
     myWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(myWindow.get()));
+    QVERIFY(QTest::qWaitForWindowActive(myWindow.get()));
 
-    // QTest has no key for ë: the name goes in as pasted.
-    field(*myWindow)->insert(player);
-    QTest::keyClick(field(*myWindow), Qt::Key_Return);
-    QTest::keyClicks(field(*myWindow), typed);
+    // QTest has no key for ë: the name goes in as pasted, where the keyboard
+    // is when the game starts.
+    QVERIFY(paste(*myWindow, player));
+    QVERIFY(pressKey(*myWindow, Qt::Key_Return));
+    QVERIFY(typeText(*myWindow, typed));
     const QStringList clicks[] = {{}, {"buttonSubmitNames"}, {"buttonSubmitNames", "buttonExtreme"},
                                   {"buttonSubmitNames", "buttonExtreme", "buttonDare"}};
     for (const QString &step : clicks[screen])
-        click(*myWindow, step);
+        QVERIFY(click(*myWindow, step));
     if (startSize != size) {
         setDesktopFont(size);
         // Or the rows below would look at the first font once more.
@@ -195,8 +196,8 @@ void TestLargeText::textsFit()
     // Prompts of both kinds, of the level with the longest ones.
     for (int draw = 0; draw < 20 && !QTest::currentTestFailed(); ++draw) {
         checkTexts(size == 9);
-        click(*myWindow, "buttonDone");
-        click(*myWindow, draw % 2 ? "buttonDare" : "buttonTruth");
+        QVERIFY(click(*myWindow, "buttonDone"));
+        QVERIFY(click(*myWindow, draw % 2 ? "buttonDare" : "buttonTruth"));
     }
 }
 

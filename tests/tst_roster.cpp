@@ -94,9 +94,9 @@ void TestRoster::rosterText()
 
     for (const QString &action : actions) {
         if (action == QLatin1String("-"))
-            click(*myWindow, "buttonRemoveLastName");
+            QVERIFY(click(*myWindow, "buttonRemoveLastName"));
         else
-            enterName(*myWindow, action.mid(1));
+            QVERIFY(enterName(*myWindow, action.mid(1)));
         QCOMPARE(field(*myWindow)->text(), QString());
     }
     QCOMPARE(roster(), expected);
@@ -171,21 +171,18 @@ void TestRoster::keys()
     QFETCH(QStringList, screen);
     QFETCH(QString, pool);
 
-    enterName(*myWindow, "Anna");
-    QTest::keyClicks(field(*myWindow), "Bo");
+    QVERIFY(enterName(*myWindow, "Anna"));
+    QVERIFY(typeText(*myWindow, "Bo"));
     for (const QString &step : before)
-        click(*myWindow, step);
+        QVERIFY(click(*myWindow, step));
     const QString promptBefore = label(*myWindow, "textQuestion")->text();
 
     if (focus == QLatin1String("window"))
         myWindow->setFocus();
     else if (!focus.isEmpty())
-        widget(*myWindow, focus)->setFocus();
+        QVERIFY(focusOn(*myWindow, focus));
     // The key goes where the keyboard sends it: to the focus widget.
-    QWidget *receiver = QApplication::focusWidget();
-    QVERIFY(receiver);
-    QVERIFY(receiver->isVisibleTo(myWindow.get()) || receiver == myWindow.get());
-    QTest::keyClick(receiver, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(pressKey(*myWindow, Qt::Key(key), Qt::KeyboardModifiers(modifiers)));
 
     QCOMPARE(roster(), rosterText);
     // The field is emptied only when its text joined the roster.
@@ -224,12 +221,12 @@ void TestRoster::focusFollowsScreens()
 
     if (!clicks.isEmpty()) {
         // As typed straight after start: no click into the field first.
-        QTest::keyClicks(QApplication::focusWidget(), "Anna");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(typeText(*myWindow, "Anna"));
+        QVERIFY(pressKey(*myWindow, Qt::Key_Return));
         QCOMPARE(roster(), QStringLiteral("Names: Anna"));
     }
     for (const QString &step : clicks)
-        click(*myWindow, step);
+        QVERIFY(click(*myWindow, step));
 
     QWidget *focused = QApplication::focusWidget();
     QVERIFY(focused);
@@ -258,12 +255,12 @@ void TestRoster::focusFollowsScreensInBackground()
     QFETCH(QStringList, clicks);
     QFETCH(QString, focus);
 
-    enterName(*myWindow, "Anna");
+    QVERIFY(enterName(*myWindow, "Anna"));
     QWidget other;
     QVERIFY(switchTo(other));
 
     for (const QString &step : clicks)
-        click(*myWindow, step);
+        QVERIFY(click(*myWindow, step));
 
     myWindow->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(myWindow.get()));
@@ -274,11 +271,11 @@ void TestRoster::focusFollowsScreensInBackground()
 
     const QStringList before = visibleWidgets(*myWindow);
     if (focused == field(*myWindow)) {
-        QTest::keyClicks(focused, "Bo");
-        QTest::keyClick(focused, Qt::Key_Return);
+        QVERIFY(typeText(*myWindow, "Bo"));
+        QVERIFY(pressKey(*myWindow, Qt::Key_Return));
         QCOMPARE(roster(), QStringLiteral("Names: Anna, Bo"));
     } else {
-        QTest::keyClick(focused, Qt::Key_Space);
+        QVERIFY(pressKey(*myWindow, Qt::Key_Space));
         QVERIFY2(visibleWidgets(*myWindow) != before, "Space left the screen as it was");
     }
 }
@@ -314,13 +311,11 @@ void TestRoster::focusComesBackWhereItWas()
     QFETCH(QStringList, keys);
     QFETCH(QString, focus);
 
-    enterName(*myWindow, "Anna");
+    QVERIFY(enterName(*myWindow, "Anna"));
     for (const QString &step : clicks)
-        click(*myWindow, step);
-    for (const QString &key : keys) {
-        QTest::keyClick(QApplication::focusWidget(),
-                        key == QLatin1String("Backtab") ? Qt::Key_Backtab : Qt::Key_Tab);
-    }
+        QVERIFY(click(*myWindow, step));
+    for (const QString &key : keys)
+        QVERIFY(pressKey(*myWindow, key == QLatin1String("Backtab") ? Qt::Key_Backtab : Qt::Key_Tab));
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
 
     // Away and back twice: once is not yet a habit.
@@ -341,7 +336,7 @@ void TestRoster::focusComesBackWhereItWas()
     auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget());
     QVERIFY(button);
     QSignalSpy pressed(button, &QPushButton::clicked);
-    QTest::keyClick(button, Qt::Key_Space);
+    QVERIFY(pressKey(*myWindow, Qt::Key_Space));
     QCOMPARE(pressed.count(), 1);
 }
 
@@ -365,18 +360,18 @@ void TestRoster::heldReturnPressesOnce()
     QFETCH(QStringList, before);
     QFETCH(QStringList, screen);
 
-    enterName(*myWindow, "Anna");
+    QVERIFY(enterName(*myWindow, "Anna"));
     for (const QString &step : before) {
         if (step == QLatin1String("Tab"))
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(pressKey(*myWindow, Qt::Key_Tab));
         else
-            click(*myWindow, step);
+            QVERIFY(click(*myWindow, step));
     }
 
     // One press, the repeats a held key sends, then the release; each to the
     // widget that has the keyboard at that moment.
     for (int repeat = 0; repeat <= 3; ++repeat) {
-        QWidget *receiver = QApplication::focusWidget();
+        QWidget *receiver = keyboardTarget(*myWindow);
         QVERIFY(receiver);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
                         repeat > 0);
@@ -385,16 +380,18 @@ void TestRoster::heldReturnPressesOnce()
                  qPrintable(QStringLiteral("after %1 repeats: %2").arg(repeat)
                                 .arg(visibleWidgets(*myWindow).join(' '))));
     }
+    QWidget *receiver = keyboardTarget(*myWindow);
+    QVERIFY(receiver);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(QApplication::focusWidget(), &release);
+    QApplication::sendEvent(receiver, &release);
     QVERIFY(showsScreen(*myWindow, screen));
 }
 
 void TestRoster::longInputIsCut()
 {
-    enterName(*myWindow, "Bartholomeus-Maximiliaan");
-    field(*myWindow)->insert("Wilhelmina Henriëtte van Oranje");
-    QTest::keyClick(field(*myWindow), Qt::Key_Return);
+    QVERIFY(enterName(*myWindow, "Bartholomeus-Maximiliaan"));
+    QVERIFY(paste(*myWindow, "Wilhelmina Henriëtte van Oranje"));
+    QVERIFY(pressKey(*myWindow, Qt::Key_Return));
     QCOMPARE(roster(), QStringLiteral("Names: Bartholomeus-Maximil, Wilhelmina Henriëtte"));
 }
 
@@ -415,7 +412,7 @@ void TestRoster::longRosterStopsAtSmallestSize()
     QFETCH(int, players);
 
     for (int player = 1; player <= players; ++player)
-        enterName(*myWindow, QStringLiteral("Speler nummer %1").arg(player));
+        QVERIFY(enterName(*myWindow, QStringLiteral("Speler nummer %1").arg(player)));
     QLabel *rosterLabel = label(*myWindow, "textAllNames");
     QVERIFY(rosterLabel->text().endsWith(QStringLiteral("Speler nummer %1").arg(players)));
     QCOMPARE(rosterLabel->font().pointSizeF(), 7.0);
@@ -424,44 +421,44 @@ void TestRoster::longRosterStopsAtSmallestSize()
 
 void TestRoster::emptyListBlocksRemoveAndSubmit()
 {
-    click(*myWindow, "buttonRemoveLastName");
-    click(*myWindow, "buttonSubmitNames");
+    QVERIFY(click(*myWindow, "buttonRemoveLastName"));
+    QVERIFY(click(*myWindow, "buttonSubmitNames"));
     QVERIFY(showsScreen(*myWindow, nameEntryScreen));
     QCOMPARE(roster(), QStringLiteral("Names:"));
 
-    enterName(*myWindow, "Anna");
-    click(*myWindow, "buttonRemoveLastName");
-    click(*myWindow, "buttonSubmitNames");
+    QVERIFY(enterName(*myWindow, "Anna"));
+    QVERIFY(click(*myWindow, "buttonRemoveLastName"));
+    QVERIFY(click(*myWindow, "buttonSubmitNames"));
     QVERIFY(showsScreen(*myWindow, nameEntryScreen));
     QCOMPARE(roster(), QStringLiteral("Names: "));
 }
 
 void TestRoster::screensFollowInOrder()
 {
-    enterNames(*myWindow, {"Anna"});
-    click(*myWindow, "buttonSubmitNames");
+    QVERIFY(enterNames(*myWindow, {"Anna"}));
+    QVERIFY(click(*myWindow, "buttonSubmitNames"));
     QVERIFY(showsScreen(*myWindow, difficultyScreen));
 
-    click(*myWindow, "buttonMedium");
+    QVERIFY(click(*myWindow, "buttonMedium"));
     QVERIFY(showsScreen(*myWindow, choiceScreen));
     QCOMPARE(label(*myWindow, "textName")->text(), QStringLiteral("Anna"));
 
     for (const char *choice : {"buttonTruth", "buttonDare", "buttonTruth"}) {
-        click(*myWindow, choice);
+        QVERIFY(click(*myWindow, choice));
         QVERIFY(showsScreen(*myWindow, promptScreen));
         QCOMPARE(label(*myWindow, "textName")->text(), QStringLiteral("Anna"));
         QVERIFY(label(*myWindow, "textQuestion")->text() != QLatin1String("{vraag}"));
 
-        click(*myWindow, "buttonDone");
+        QVERIFY(click(*myWindow, "buttonDone"));
         QVERIFY(showsScreen(*myWindow, choiceScreen));
     }
 }
 
 void TestRoster::unconfirmedTextIsNotAdded()
 {
-    enterName(*myWindow, "Anna");
-    QTest::keyClicks(field(*myWindow), "Bo");
-    click(*myWindow, "buttonSubmitNames");
+    QVERIFY(enterName(*myWindow, "Anna"));
+    QVERIFY(typeText(*myWindow, "Bo"));
+    QVERIFY(click(*myWindow, "buttonSubmitNames"));
 
     QVERIFY(showsScreen(*myWindow, difficultyScreen));
     QCOMPARE(roster(), QStringLiteral("Names: Anna"));
@@ -470,17 +467,17 @@ void TestRoster::unconfirmedTextIsNotAdded()
 
 void TestRoster::returnAfterNameEntryAddsNothing()
 {
-    enterName(*myWindow, "Anna");
-    QTest::keyClicks(field(*myWindow), "Bo");
-    click(*myWindow, "buttonSubmitNames");
+    QVERIFY(enterName(*myWindow, "Anna"));
+    QVERIFY(typeText(*myWindow, "Bo"));
+    QVERIFY(click(*myWindow, "buttonSubmitNames"));
 
     // Return presses the focused button: a level, then Dare and continue.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(pressKey(*myWindow, Qt::Key_Return));
     QVERIFY(showsScreen(*myWindow, choiceScreen));
     for (int turn = 0; turn < 30; ++turn) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(pressKey(*myWindow, Qt::Key_Return));
         QVERIFY(showsScreen(*myWindow, promptScreen));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(pressKey(*myWindow, Qt::Key_Return));
         QVERIFY(showsScreen(*myWindow, choiceScreen));
         // Anna is the only player ever drawn: no blank or leftover entry joined.
         QCOMPARE(label(*myWindow, "textName")->text(), QStringLiteral("Anna"));
@@ -509,15 +506,15 @@ void TestRoster::everyStepPutsWindowBack()
     QFETCH(QString, step);
     QFETCH(QStringList, after);
 
-    enterNames(*myWindow, {"Anna", "Bo"});
+    QVERIFY(enterNames(*myWindow, {"Anna", "Bo"}));
     for (const QString &earlier : before)
-        click(*myWindow, earlier);
+        QVERIFY(click(*myWindow, earlier));
 
     const QRect moved(240, 170, 420, 330);
     myWindow->setGeometry(moved);
     QTRY_COMPARE(myWindow->geometry(), moved);
 
-    click(*myWindow, step);
+    QVERIFY(click(*myWindow, step));
     QVERIFY(showsScreen(*myWindow, after));
     QTRY_COMPARE(myWindow->geometry(), homeGeometry);
 }

@@ -31,7 +31,7 @@ void TestStartScreen::initTestCase()
 {
     myWindow = new MyWindow;
     myWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(myWindow));
+    QVERIFY(QTest::qWaitForWindowActive(myWindow));
 }
 
 void TestStartScreen::cleanupTestCase()
@@ -124,7 +124,8 @@ void TestStartScreen::fieldTakesTwentyCharacters()
 {
     QLineEdit *input = field(*myWindow);
     QCOMPARE(input->maxLength(), 20);
-    QTest::keyClicks(input, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    QVERIFY(focusOn(*myWindow, "textInputName"));
+    QVERIFY(typeText(*myWindow, QStringLiteral("abcdefghijklmnopqrstuvwxyz")));
     QCOMPARE(input->text(), QStringLiteral("abcdefghijklmnopqrst"));
     input->clear();
 }

@@ -388,6 +388,11 @@ void TestTorture::typeText()
                 expectInsert(character);
         } else if (qobject_cast<QPushButton *>(target) && character == QLatin1String(" ")) {
             expectClick(nameOf(target));
+            // Checked at once, not after the text: where the space brought a
+            // screen the game should not show, the next one would press what
+            // is on it, where no player could be yet.
+            if (!brokenInvariant().isEmpty())
+                return;
         }
     }
 }

@@ -139,14 +139,15 @@ void TestTurns::cleanup()
     changeApplicationFont(defaultFont);
 }
 
+// Leaves the test failed where the game did not get to its turns.
 void TestTurns::startGame(const QStringList &names, const QString &level)
 {
     myWindow = std::make_unique<MyWindow>();
     myWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(myWindow.get()));
-    enterNames(*myWindow, names);
-    click(*myWindow, "buttonSubmitNames");
-    click(*myWindow, level);
+    QVERIFY(QTest::qWaitForWindowActive(myWindow.get()));
+    QVERIFY(enterNames(*myWindow, names));
+    QVERIFY(click(*myWindow, "buttonSubmitNames"));
+    QVERIFY(click(*myWindow, level));
     QVERIFY(showsScreen(*myWindow, choiceScreen));
 }
 
@@ -178,6 +179,8 @@ void TestTurns::levelStartsTurns()
 
     const QStringList names = {"Anna", "Bo", "Cas"};
     startGame(names, level);
+    if (QTest::currentTestFailed())
+        return;
 
     QSet<QString> playersSeen;
     for (int turn = 0; turn < 300; ++turn) {
@@ -186,13 +189,13 @@ void TestTurns::levelStartsTurns()
         playersSeen.insert(player);
 
         const bool truth = turn % 2 == 0;
-        click(*myWindow, truth ? "buttonTruth" : "buttonDare");
+        QVERIFY(click(*myWindow, truth ? "buttonTruth" : "buttonDare"));
         QVERIFY(showsScreen(*myWindow, promptScreen));
         QCOMPARE(playerLabel()->text(), player);
         const QStringList &pool = pools[truth ? truthPool : darePool]();
         QVERIFY2(pool.contains(promptLabel()->text()), qPrintable(promptLabel()->text()));
 
-        click(*myWindow, "buttonDone");
+        QVERIFY(click(*myWindow, "buttonDone"));
         QVERIFY(showsScreen(*myWindow, choiceScreen));
     }
     QCOMPARE(playersSeen.size(), names.size());
@@ -214,11 +217,13 @@ void TestTurns::drawnPlayers()
     QFETCH(QStringList, expected);
 
     startGame(names, "buttonEasy");
+    if (QTest::currentTestFailed())
+        return;
     QSet<QString> seen;
     for (int turn = 0; turn < 200; ++turn) {
         seen.insert(playerLabel()->text());
-        click(*myWindow, "buttonDare");
-        click(*myWindow, "buttonDone");
+        QVERIFY(click(*myWindow, "buttonDare"));
+        QVERIFY(click(*myWindow, "buttonDone"));
     }
     QCOMPARE(sorted(seen.values()), sorted(expected));
 }
@@ -271,14 +276,16 @@ void TestTurns::everyPromptFits()
 
     setAppFont(startFontSize);
     startGame({"Anna"}, level);
+    if (QTest::currentTestFailed())
+        return;
     if (startFontSize != fontSize) {
         // Prompts sized at the first font must be sized anew at the second;
         // a stale size would show on any of them, so a smaller sample of them
         // serves the sanitized build as well.
         const int draws = sampleSize(300);
         for (int draw = 0; draw < draws; ++draw) {
-            click(*myWindow, choice);
-            click(*myWindow, "buttonDone");
+            QVERIFY(click(*myWindow, choice));
+            QVERIFY(click(*myWindow, "buttonDone"));
         }
         setAppFont(fontSize);
         QCOMPARE(myWindow->font(), QApplication::font());
@@ -302,7 +309,7 @@ void TestTurns::everyPromptFits()
     QSet<QString> seen;
     int shrunk = 0;
     for (int draw = 0; draw < 50000 && seen.size() < distinct; ++draw) {
-        click(*myWindow, choice);
+        QVERIFY(click(*myWindow, choice));
         const QString prompt = promptLabel()->text();
         seen.insert(prompt);
 
@@ -323,7 +330,7 @@ void TestTurns::everyPromptFits()
             QVERIFY2(needed(larger, prompt).height() > 50, qPrintable(prompt));
             ++shrunk;
         }
-        click(*myWindow, "buttonDone");
+        QVERIFY(click(*myWindow, "buttonDone"));
     }
     QCOMPARE(seen.size(), distinct);
     qInfo("%d of the draws were shown smaller than %.1f pt", shrunk, regular.pointSizeF());
@@ -334,15 +341,17 @@ void TestTurns::drawsAreUniform()
     // Anna stands twice in the roster; the easy truths hold a text twice.
     const QStringList names = {"Anna", "Bo", "Anna"};
     startGame(names, "buttonEasy");
+    if (QTest::currentTestFailed())
+        return;
 
     QHash<QString, int> players;
     QHash<QString, int> prompts;
     const int turns = sampleSize(20000);
     qInfo("%d turns", turns);
     for (int turn = 0; turn < turns; ++turn) {
-        click(*myWindow, "buttonTruth");
+        QVERIFY(click(*myWindow, "buttonTruth"));
         ++prompts[promptLabel()->text()];
-        click(*myWindow, "buttonDone");
+        QVERIFY(click(*myWindow, "buttonDone"));
         ++players[playerLabel()->text()];
     }
 
@@ -377,6 +386,8 @@ void TestTurns::consecutiveDrawsAreIndependent()
 {
     QFETCH(QStringList, names);
     startGame(names, "buttonEasy");
+    if (QTest::currentTestFailed())
+        return;
 
     QStringList pairsDrawnFrom;
     for (const QString &first : names) {
@@ -388,8 +399,8 @@ void TestTurns::consecutiveDrawsAreIndependent()
     QString previous = playerLabel()->text();
     const int turns = sampleSize(5000);
     for (int turn = 0; turn < turns; ++turn) {
-        click(*myWindow, "buttonDare");
-        click(*myWindow, "buttonDone");
+        QVERIFY(click(*myWindow, "buttonDare"));
+        QVERIFY(click(*myWindow, "buttonDone"));
         const QString current = playerLabel()->text();
         ++pairs[previous + QLatin1Char('>') + current];
         ++players[current];

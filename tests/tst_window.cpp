@@ -81,8 +81,11 @@ void TestWindow::icon()
     QVERIFY(!icon.isNull());
     QVERIFY(icon.availableSizes().contains(QSize(size, size)));
 
-    const QString png = QStringLiteral(TRUTHORDARE_ICONS_DIR "/%1x%1/nl.truthordare.TruthOrDare.png")
-                            .arg(size);
+    // The folder comes from CTest, so that no path of the build is compiled in.
+    const QString icons = qEnvironmentVariable("TRUTHORDARE_ICONS_DIR");
+    QVERIFY2(!icons.isEmpty(), "TRUTHORDARE_ICONS_DIR names no folder of the icon's PNGs");
+    const QString png = QStringLiteral("%1/%2x%2/nl.truthordare.TruthOrDare.png")
+                            .arg(icons, QString::number(size));
     const QImage drawn(png);
     QVERIFY2(!drawn.isNull(), qPrintable(png));
     // Premultiplied, as both are kept, so that no rounding stands between them.

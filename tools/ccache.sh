@@ -11,7 +11,9 @@
 # are hashed relative to it, so that clones in other folders share the
 # cache; the builds map those paths out of what they make
 # (-ffile-prefix-map), so an object from another clone is byte for byte the
-# one a compile here makes. The reproducibility check's second clone builds
+# one a compile here makes. No folder's path is compiled in either: the
+# suites are given what they read (the icons' folder) by CTest at run time.
+# The reproducibility check's second clone builds
 # without it (tests/reproducible.sh), so that a wrong object would show
 # there. `ccache -d ~/.cache/truth-or-dare/ccache -s` shows how often it
 # hit; deleting the folder only costs time.
