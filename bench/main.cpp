@@ -153,11 +153,10 @@ std::string parse(QCommandLineParser &parser, int argc, char *argv[], Options &o
         long least;
         long &value;
     } numbers[] = {
-        {"runs", "Cold starts of each program (21).", 1, options.runs},
-        {"counts", "Starts of each under valgrind, counting instructions (3; 0 for none).", 0,
+        {"runs", "Cold starts of each program", 1, options.runs},
+        {"counts", "Starts of each under valgrind, counting instructions, 0 for none", 0,
          options.counts},
-        {"turns", "Turns played for the memory after them (1000000, at least 1000).", 1000,
-         options.turns},
+        {"turns", "Turns played for the memory after them", 1000, options.turns},
     };
     const struct
     {
@@ -177,9 +176,14 @@ std::string parse(QCommandLineParser &parser, int argc, char *argv[], Options &o
         {"windows64-installer", "PATH", "The 64-bit installer, for its size.",
          options.windows64Installer},
     };
-    for (const auto &number : numbers)
-        parser.addOption({QLatin1String(number.name), QLatin1String(number.description),
+    for (const auto &number : numbers) {
+        QString description = QLatin1String(number.description) + QStringLiteral(" (")
+                              + QString::number(number.value) + QStringLiteral(" by default");
+        if (number.least > 0)
+            description += QStringLiteral(", at least ") + QString::number(number.least);
+        parser.addOption({QLatin1String(number.name), description + QStringLiteral(")."),
                           QStringLiteral("N")});
+    }
     for (const auto &path : paths)
         parser.addOption({QLatin1String(path.name), QLatin1String(path.description),
                           QLatin1String(path.valueName)});
