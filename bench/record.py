@@ -8,8 +8,8 @@
 COMMAND's output goes to the terminal as it comes. Once COMMAND has ended
 with status 0, RESULTS.md is written anew: a header with the date, the
 processors this run could use (as nproc counts them) and the load average
-at its start and at its end, then the output as it was printed. A failed or interrupted
-run leaves RESULTS.md as it was. Ends with COMMAND's status.
+at its start and at its end, then the output as it was printed. A failed or
+interrupted run leaves RESULTS.md as it was. Ends with COMMAND's status.
 """
 
 import os
