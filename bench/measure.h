@@ -26,6 +26,12 @@ inline double median(std::vector<double> values)
     return (*std::max_element(values.begin(), middle) + upper) / 2;
 }
 
+// The smallest value: of repeated timings, the one least disturbed.
+inline double best(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
 inline double mean(const std::vector<double> &values)
 {
     if (values.empty())

@@ -8,8 +8,8 @@
 COMMAND's output goes to the terminal as it comes. Once COMMAND has ended
 with status 0, RESULTS.md is written anew: a header with the date, the
 processors this run could use (as nproc counts them) and the load average
-at its start, then the output as it was printed. A failed or interrupted
-run leaves RESULTS.md as it was. Ends with COMMAND's status.
+at its start and at its end, then the output as it was printed. A failed or
+interrupted run leaves RESULTS.md as it was. Ends with COMMAND's status.
 """
 
 import os
@@ -28,18 +28,24 @@ SPDX-License-Identifier: GPL-3.0-or-later
 Written by `make bench` (`bench/record.py`); the next run replaces it. What
 each line measures, and how to read it: [README.md](README.md).
 
-A run on {date}, {cores} cores (`nproc`), load average {load} at its start.
+A run on {date}, {cores} cores (`nproc`), load average {load} at its start
+and {end_load} at its end.
 
 """
 # REUSE-IgnoreEnd
 
 
-def results(year, date, cores, load, output):
+def results(year, date, cores, load, end_load, output):
     """The file's text: the header, then the output in a code block."""
     if not output.endswith("\n"):
         output += "\n"
-    return (HEADER.format(year=year, date=date, cores=cores, load=load)
+    return (HEADER.format(year=year, date=date, cores=cores, load=load, end_load=end_load)
             + "```\n" + output + "```\n")
+
+
+def load_average():
+    """The load average of the last minute, as the header gives it."""
+    return "%.2f" % os.getloadavg()[0]
 
 
 def main():
@@ -48,12 +54,12 @@ def main():
     path = sys.argv[1]
     command = sys.argv[2:]
 
-    # What the machine was like as the run began: a busy machine moves the
-    # milliseconds, not the instruction counts.
+    # How busy the machine was as the run began and ended: the load moves
+    # the milliseconds, not the instruction counts.
     now = time.gmtime()
     date = time.strftime("%a %b %d %H:%M UTC %Y", now)
     cores = len(os.sched_getaffinity(0))
-    load = "%.2f" % os.getloadavg()[0]
+    load = load_average()
 
     # Bytes, passed on as they are: the table holds "µ" whatever the locale.
     lines = []
@@ -79,7 +85,7 @@ def main():
         return status if status > 0 else 128 - status
 
     output = b"".join(lines).decode("utf-8", errors="replace")
-    text = results(now.tm_year, date, cores, load, output)
+    text = results(now.tm_year, date, cores, load, load_average(), output)
     temporary = path + ".new"
     with open(temporary, "w", encoding="utf-8") as file:
         file.write(text)

@@ -67,6 +67,9 @@ def license_list():
     sys.exit(1)
 
 
+# A reader of its own: Debian 12's python3-license-expression (30.1) passes
+# "MIT AND ISC AND" and "(MIT) ISC AND" as valid, and fails with an IndexError
+# on "()".
 TOKEN = re.compile(r"\s*(\(|\)|[A-Za-z0-9.+:-]+)")
 
 

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 Truth or Dare developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the window icon's PNG sizes as a C++ header of premultiplied ARGB
@@ -6,84 +6,35 @@ pixels, so that the program shows its icon without decoding an image.
 
     icon-pixels.py OUTPUT.h PNG...
 
-Each PNG is a square, 8-bit RGBA, non-interlaced, as tools/make-icons.sh
-renders them. The header defines appIconImages[], smallest first.
+Each PNG is a square. The header defines appIconImages[], smallest first.
+Pillow decodes the PNGs: the Python of Debian's python3-pil, which the build
+runs this with (TRUTHORDARE_PYTHON).
 """
 
-import struct
 import sys
-import zlib
+
+from PIL import Image
 
 
 def read_png(path):
-    """Width, height and rows of RGBA bytes of an 8-bit RGBA PNG."""
-    with open(path, "rb") as file:
-        data = file.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        sys.exit(f"{path}: not a PNG")
-    position = 8
-    header = None
-    compressed = bytearray()
-    while position < len(data):
-        length, kind = struct.unpack(">I4s", data[position:position + 8])
-        body = data[position + 8:position + 8 + length]
-        position += 12 + length
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            compressed += body
-        elif kind == b"IEND":
-            break
-    if header is None:
-        sys.exit(f"{path}: no IHDR")
-    width, height, depth, colour, _, _, interlace = header
-    if (depth, colour, interlace) != (8, 6, 0):
-        sys.exit(f"{path}: {depth}-bit colour type {colour}, interlace {interlace}; "
-                 "only 8-bit RGBA without interlace is read")
-    raw = zlib.decompress(bytes(compressed))
-    stride = width * 4
-    rows = []
-    previous = bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind = raw[start]
-        row = bytearray(raw[start + 1:start + 1 + stride])
-        for x in range(stride):
-            left = row[x - 4] if x >= 4 else 0
-            up = previous[x]
-            upper_left = previous[x - 4] if x >= 4 else 0
-            if kind == 1:
-                row[x] = (row[x] + left) & 0xFF
-            elif kind == 2:
-                row[x] = (row[x] + up) & 0xFF
-            elif kind == 3:
-                row[x] = (row[x] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                estimate = left + up - upper_left
-                distances = (abs(estimate - left), abs(estimate - up), abs(estimate - upper_left))
-                if distances[0] <= distances[1] and distances[0] <= distances[2]:
-                    predictor = left
-                elif distances[1] <= distances[2]:
-                    predictor = up
-                else:
-                    predictor = upper_left
-                row[x] = (row[x] + predictor) & 0xFF
-            elif kind != 0:
-                sys.exit(f"{path}: row {y} has filter {kind}")
-        rows.append(row)
-        previous = row
-    return width, height, rows
+    """Width, height and the RGBA bytes, row by row, of the PNG at PATH."""
+    try:
+        with Image.open(path, formats=["PNG"]) as image:
+            image.load()
+            return image.width, image.height, image.convert("RGBA").tobytes()
+    except OSError as error:
+        sys.exit(f"{path}: {error}")
 
 
-def premultiplied(rows):
-    """The pixels as 0xAARRGGBB words with colour premultiplied by alpha,
-    rounded as Qt rounds it (qPremultiply)."""
+def premultiplied(pixels):
+    """The RGBA bytes as 0xAARRGGBB words with colour premultiplied by alpha,
+    rounded as Qt rounds it (qPremultiply); Pillow's own premultiplication
+    (mode "RGBa") rounds 24 of the 65,536 colour and alpha pairs otherwise."""
     words = []
-    for row in rows:
-        for x in range(0, len(row), 4):
-            r, g, b, a = row[x:x + 4]
-            r, g, b = (c * a + (c * a >> 8) + 0x80 >> 8 for c in (r, g, b))
-            words.append(a << 24 | r << 16 | g << 8 | b)
+    for x in range(0, len(pixels), 4):
+        r, g, b, a = pixels[x:x + 4]
+        r, g, b = (c * a + (c * a >> 8) + 0x80 >> 8 for c in (r, g, b))
+        words.append(a << 24 | r << 16 | g << 8 | b)
     return words
 
 
@@ -93,10 +44,10 @@ def main():
     output, paths = sys.argv[1], sys.argv[2:]
     images = []
     for path in paths:
-        width, height, rows = read_png(path)
+        width, height, pixels = read_png(path)
         if width != height:
             sys.exit(f"{path}: {width}x{height} is not square")
-        images.append((width, premultiplied(rows)))
+        images.append((width, premultiplied(pixels)))
     images.sort()
 
     lines = [

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 Truth or Dare developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Finds the third-party code in the Windows .exe from its link map.
@@ -11,8 +11,8 @@
 
 The rules (data/windows/third-party.toml) say which objects carry which
 component; names, versions, licences and texts come from Qt's
-qt_attribution.json files and Debian's copyright files. Only the standard
-library is used.
+qt_attribution.json files and Debian's copyright files, which Debian's
+python3-debian reads.
 """
 
 import fnmatch
@@ -23,6 +23,8 @@ import re
 import subprocess
 import sys
 import tomllib
+
+import debian.copyright
 
 # Sections that every object has or that never reach the program's code and
 # data: the compiler's ident string and debugging information.
@@ -207,31 +209,6 @@ def qt_component(rule, qtbase, qt_upstream, renamed):
 
 # --- Debian's copyright files ----------------------------------------------
 
-def dep5_paragraphs(path):
-    with open(path, encoding="utf-8") as stream:
-        text = stream.read()
-    paragraphs = []
-    for block in re.split(r"\n\s*\n", text):
-        fields = {}
-        current = None
-        for line in block.split("\n"):
-            if line.startswith("#"):
-                continue
-            if line[:1] in (" ", "\t") and current:
-                # One space opens a continuation line; more are the text's own.
-                fields[current].append(line[1:].rstrip())
-            elif ":" in line:
-                current, value = line.split(":", 1)
-                fields[current] = [value.strip()]
-        if fields:
-            paragraphs.append(fields)
-    return paragraphs
-
-
-def dep5_text(lines):
-    return "\n".join("" if line.strip() == "." else line for line in lines).strip("\n")
-
-
 def dep5_expression(short_name, table):
     parts = re.split(r"\s+(or|and)\s+", short_name.strip())
     out = []
@@ -248,27 +225,30 @@ def dep5_expression(short_name, table):
 def debian_stanzas(copyright_path, wanted, table):
     """Copyright, licence expression, notice text and LicenseRef texts of the
     paragraphs whose Files field starts with one of WANTED."""
-    paragraphs = dep5_paragraphs(copyright_path)
-    standalone = {p["License"][0]: dep5_text(p["License"][1:])
-                  for p in paragraphs if "License" in p and "Files" not in p}
+    with open(copyright_path, encoding="utf-8") as stream:
+        try:
+            document = debian.copyright.Copyright(stream)
+        except debian.copyright.Error as error:
+            fail(f"{copyright_path}: {error}")
+    standalone = {p.license.synopsis: p.license.text for p in document.all_license_paragraphs()}
     copyrights, expressions, notices, refs = [], [], [], {}
     for first in wanted:
-        stanza = next((p for p in paragraphs if "Files" in p
-                       and (p["Files"][0].split() or [""])[0] == first), None)
+        stanza = next((p for p in document.all_files_paragraphs() if p.files[:1] == (first,)),
+                      None)
         if stanza is None:
             fail(f"{copyright_path} has no paragraph for {first}")
-        name = stanza["License"][0]
-        text = dep5_text(stanza["License"][1:]) or "\n\n".join(
+        name = stanza.license.synopsis
+        text = stanza.license.text or "\n\n".join(
             standalone.get(part, "") for part in re.split(r"\s+(?:or|and)\s+", name))
         if not text.strip():
             fail(f"{copyright_path}: no text for licence {name}")
         expression = dep5_expression(name, table)
         for ref in re.findall(r"LicenseRef-[A-Za-z0-9.-]+", expression):
             refs[ref] = text
-        owners = "\n".join(line.strip() for line in stanza["Copyright"] if line.strip())
+        owners = "\n".join(line.strip() for line in stanza.copyright.splitlines() if line.strip())
         copyrights.append(owners)
         expressions.append(expression)
-        patterns = " ".join(stanza["Files"]).split()
+        patterns = stanza.files
         files = " ".join(patterns[:3]) + (f" and {len(patterns) - 3} more" if len(patterns) > 3 else "")
         notices.append(f"Files: {files}\nCopyright: {owners}\nLicence: {name}\n\n{text}")
     unique = []

@@ -22,7 +22,7 @@ check_name=bill-of-materials
 source "$root/tests/checks.sh"
 
 [ -f "$document" ] || fail "no bill of materials $document"
-linked=$(python3 "$root/tools/third-party.py" list "$map" "$rules" | paste -sd ,) ||
+linked=$(/usr/bin/python3 "$root/tools/third-party.py" list "$map" "$rules" | paste -sd ,) ||
     fail "could not tell what the link holds"
 unzip -q -d "$work/zip" "$zip" || fail "cannot unpack $zip"
 7z x -y -o"$work/installer" "$installer" >"$work/7z.log" 2>&1 ||

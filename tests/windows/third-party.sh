@@ -20,7 +20,7 @@ check_name=third-party
 # shellcheck source=tests/checks.sh
 source "$root/tests/checks.sh"
 
-python3 "$root/tools/third-party.py" list "$map" "$rules" >"$work/linked" ||
+/usr/bin/python3 "$root/tools/third-party.py" list "$map" "$rules" >"$work/linked" ||
     fail "could not tell what the link holds"
 sort -o "$work/linked" "$work/linked"
 [ -s "$work/linked" ] || fail "no third-party component found in the link"
