@@ -21,7 +21,8 @@
 # or else one booted for this test alone. With the guest switched off
 # (tools/guest/README.md), or where there is no qemu either, it ends as
 # skipped (status 77), never as passed. In the guest, the guest's server
-# hands over in TRUTHORDARE_WINE_TEMPLATE a 32-bit prefix set up once.
+# hands over in TRUTHORDARE_WINE_TEMPLATES a folder of prefixes set up once,
+# one for each kind of Windows (win32, win64).
 
 skip_status=77
 wine_here=$(dirname "${BASH_SOURCE[0]}")
@@ -179,11 +180,11 @@ prepare_wine() {
     # Whatever Wine writes outside its prefix stays inside the test's folder.
     export XDG_DATA_HOME="$state/home/data" XDG_CONFIG_HOME="$state/home/config" \
         XDG_CACHE_HOME="$state/home/cache"
-    # In the guest, a copy of the 32-bit prefix its image set up once, where
+    # In the guest, a copy of the prefix its image set up once, where
     # wineboot takes minutes: wineboot --init then finds it up to date.
-    if [ -n "${TRUTHORDARE_WINE_TEMPLATE:-}" ] && [ "$wine_arch" = win32 ]; then
-        cp -a "$TRUTHORDARE_WINE_TEMPLATE" "$WINEPREFIX" ||
-            harness_fail Wine "could not copy the Wine prefix $TRUTHORDARE_WINE_TEMPLATE"
+    if [ -n "${TRUTHORDARE_WINE_TEMPLATES:-}" ]; then
+        cp -a "$TRUTHORDARE_WINE_TEMPLATES/$wine_arch" "$WINEPREFIX" ||
+            harness_fail Wine "could not copy the Wine prefix $TRUTHORDARE_WINE_TEMPLATES/$wine_arch"
     fi
     wine_run wineboot --init >"$work/wineboot.log" 2>&1 ||
         harness_fail Wine "wineboot could not set up $WINEPREFIX: $(tail -n 3 "$work/wineboot.log")"

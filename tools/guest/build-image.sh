@@ -110,7 +110,7 @@ say "step 2/3: the disk"
 mke2fs -q -t ext4 -L guest -d "$root" "$scratch/disk.img" 8G >&2
 rm -rf "$root"
 
-say "step 3/3: the first boot (the 32-bit packages, a 32-bit Wine prefix)"
+say "step 3/3: the first boot (the 32-bit packages, the Wine prefixes)"
 python3 "$here/guest.py" first-boot "$scratch" "$here/first-boot.sh" >&2
 
 touch "$scratch/.complete"

@@ -14,8 +14,9 @@ set -u
 
 share=/mnt/share
 jobs=/var/tmp/jobs
-# The 32-bit Wine prefix that the image's first boot set up.
-template=/var/lib/truthordare/wine32-prefix
+# The Wine prefixes that the image's first boot set up, one per kind of
+# Windows.
+templates=/var/lib/truthordare/wine-prefixes
 
 # Every process but this one and the guest's first: what a test left running
 # outlives its process group where it left it (wineserver starts a session
@@ -41,7 +42,7 @@ run_job() {
     mapfile -d '' args <"$job/args"
     cd "$here" || return
     setsid env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TMPDIR="$here/tmp" \
-        TRUTHORDARE_WINE_TEMPLATE=$template "${args[@]}" </dev/null >"$job/output" 2>&1 &
+        TRUTHORDARE_WINE_TEMPLATES=$templates "${args[@]}" </dev/null >"$job/output" 2>&1 &
     pid=$!
     while kill -0 "$pid" 2>/dev/null; do
         if [ -e "$job/cancel" ]; then
