@@ -4,7 +4,7 @@
 #
 # Times the phases of a long make run, so that its end shows where the time
 # went: the wall-clock time, and the processor time (user and system) of all
-# that the phase ran, which shows where the two cores went. The phases are
+# that the phase ran, which shows where the processors went. The phases are
 # written to $TRUTHORDARE_PHASE_LOG; where it is unset, the command simply runs.
 #   tools/phase.sh NAME COMMAND [ARG...]   runs COMMAND, adding its times to NAME
 #   tools/phase.sh --seconds NAME N        adds N seconds spent waiting, timed
