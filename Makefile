@@ -3,7 +3,7 @@
 
 # make run    builds the game and starts it
 # make check  builds the game with Qt 6 and runs its Qt Test suites: the
-#             quick check before a commit
+#             quick check while you work
 # make test   builds and runs every test, plainly and under the sanitizers,
 #             the Qt Test suites also against Qt 5, and the Windows builds'
 #             tests under Wine; then builds the packages again in a fresh
