@@ -153,11 +153,8 @@ ctest_runs() {
     junit=$keep/ctest$suffix.junit.xml
     ctest --test-dir "$dir" -R "^($*)\$" --parallel "$parallel" --repeat "until-fail:$runs" \
         --output-on-failure --test-output-size-failed 0 --output-junit "$junit" >"$log" 2>&1 || true
-    if [ -s "$junit" ]; then
-        python3 "$verdict" --ctest-runs "$junit" "$log" "$suffix" "$log"
-    else
-        printf '%s\t0\t0\t0\tno report from ctest (output in %s)\n' "$*$suffix" "$log"
-    fi
+    python3 "$verdict" --ctest-runs "$junit" "$log" "$suffix" "$log" | grep . ||
+        printf '%s\t0\t0\t0\tctest ran none (output in %s)\n' "$*$suffix" "$log"
 }
 
 # bench_runs: the benchmark as make bench runs it, on the harness's Xvfb, but
@@ -217,10 +214,10 @@ for runner in "${runners[@]}"; do
 done
 
 echo
-printf '%-28s %6s %6s %7s  %s\n' test runs passed skipped "failed (by what failed)"
+printf '%-34s %6s %6s %7s  %s\n' test runs passed skipped "failed (by what failed)"
 total_failed=0
 while IFS=$'\t' read -r test tried passed skipped failed; do
-    printf '%-28s %6d %6d %7d  %s\n' "$test" "$tried" "$passed" "$skipped" "${failed:-none}"
+    printf '%-34s %6d %6d %7d  %s\n' "$test" "$tried" "$passed" "$skipped" "${failed:-none}"
     [ -z "$failed" ] || total_failed=$((total_failed + 1))
 done < <(cat /dev/null "${summaries[@]}")
 [ "$total_failed" -eq 0 ] || exit 1

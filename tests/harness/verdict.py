@@ -13,7 +13,7 @@ failed, else "FAIL: ..." where the program did.
                               (the 32-bit Wine tests' guest): OUTPUT is
                               what ctest printed, JUNIT its report (ctest
                               --output-junit), which holds each test's
-                              last run
+                              last run (an interrupted ctest writes none)
 
 Prints one line: "harness (PART)" (each part named once, in the order they
 failed, where a run of several sessions saw more than one), "game", or "no
@@ -61,8 +61,12 @@ def ctest_runs(junit, output, suffix, where):
             skipped[name] += 1
         else:
             failed[name] = status
-    cases = {case.get("name"): case
-             for case in ElementTree.parse(junit).getroot().findall("testcase")}
+    # An interrupted ctest writes no report: its runs still count.
+    try:
+        cases = {case.get("name"): case
+                 for case in ElementTree.parse(junit).getroot().findall("testcase")}
+    except FileNotFoundError:
+        cases = {}
     lines = []
     for name in runs:
         outcome = ""
