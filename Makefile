@@ -2,6 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # make run    builds the game and starts it
+# make check  builds the game with Qt 6 and runs its Qt Test suites: the
+#             quick check while you work
 # make test   builds and runs every test, plainly and under the sanitizers,
 #             the Qt Test suites also against Qt 5, and the Windows builds'
 #             tests under Wine; then builds the packages again in a fresh
@@ -25,16 +27,22 @@ SANITIZE_BUILD := build-sanitize
 QT5_BUILD := build-qt5
 WINDOWS_BUILD := build-windows
 WINDOWS64_BUILD := build-windows64
+# Every build, and every CTest run, uses all the machine's processors.
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Runs a recipe line as a named phase, timed for make test's closing table.
 PHASE := sh tools/phase.sh
 # Runs a recipe line alone in the build folder $(1): under make -j, several
-# targets may build in the same folder at once.
+# targets may build in the same folder at once, and the package tests' CPack
+# builds there too (tests/realwindow/build-package.sh takes the same lock).
 alone_in = flock $(1)/.make-lock
 # The compiler cache every build compiles through (tools/ccache.sh says how);
 # COMPILER_CACHE= builds without it.
 COMPILER_CACHE := $(CURDIR)/tools/ccache.sh
+# CTest runs a build's tests side by side, as many as the machine has
+# processors; what a test must not share with another, or the processors it
+# takes, the CMakeLists.txt beside it declares.
+ctest_in = ctest --test-dir $(1) --output-on-failure --parallel $(JOBS)
 
 .PHONY: run
 
@@ -81,11 +89,11 @@ ifneq ($(filter test,$(MAKECMDGOALS)),)
 packages: | test
 endif
 
-# The phases run side by side, each printing its output whole when it ends:
-# much of each keeps one processor busy at most (a suite runs one test at a
-# time, and the window, screen-reader and Wine tests mostly wait), so four at
-# once keep both cores busy where one after another left one idle.
-TEST_PHASES ?= 4
+# The phases run side by side, each as soon as what it needs is built, and
+# each prints its output whole when it ends. Each takes the machine's
+# processors itself (its builds and its CTest run, $(JOBS)), so the make that
+# runs them sets no number of its own: TEST_PHASES=N holds it to N at once.
+TEST_PHASES ?=
 test-phases: test-plain test-sanitize test-qt5 test-last
 
 # Qt for Windows takes longest to build where it is not cached yet: it starts
@@ -110,15 +118,23 @@ guest-start:
 
 test-plain: packages $(BUILD)/CMakeCache.txt
 	$(call alone_in,$(BUILD)) $(PHASE) "Linux build, Qt 6" cmake --build $(BUILD) --parallel $(JOBS)
-	$(PHASE) "Linux suites, Qt 6" ctest --test-dir $(BUILD) --output-on-failure
+	$(PHASE) "Linux suites, Qt 6" $(call ctest_in,$(BUILD))
 
 test-sanitize: packages $(SANITIZE_BUILD)/CMakeCache.txt
 	$(call alone_in,$(SANITIZE_BUILD)) $(PHASE) "Linux build, Qt 6 sanitized" cmake --build $(SANITIZE_BUILD) --parallel $(JOBS)
-	$(PHASE) "Linux suites, Qt 6 sanitized" ctest --test-dir $(SANITIZE_BUILD) --output-on-failure
+	$(PHASE) "Linux suites, Qt 6 sanitized" $(call ctest_in,$(SANITIZE_BUILD))
 
 test-qt5: packages $(QT5_BUILD)/CMakeCache.txt
 	$(call alone_in,$(QT5_BUILD)) $(PHASE) "Linux build, Qt 5" cmake --build $(QT5_BUILD) --parallel $(JOBS)
-	$(PHASE) "Linux suites, Qt 5" ctest --test-dir $(QT5_BUILD) --output-on-failure --label-regex '^qttest$$'
+	$(PHASE) "Linux suites, Qt 5" $(call ctest_in,$(QT5_BUILD)) --label-regex '^qttest$$'
+
+.PHONY: check
+
+# The Qt Test suites only (the qttest label), side by side, in the Linux build
+# that make run builds: seconds where the compiler cache has the objects.
+check: packages $(BUILD)/CMakeCache.txt
+	$(call alone_in,$(BUILD)) cmake --build $(BUILD) --parallel $(JOBS)
+	$(call ctest_in,$(BUILD)) --label-regex '^qttest$$'
 
 .PHONY: bench
 
@@ -138,13 +154,14 @@ bench: packages $(BUILD)/CMakeCache.txt $(QT5_BUILD)/CMakeCache.txt | $(filter w
 .PHONY: package install
 
 # The package holds the program and the files beside it, nothing the tests
-# need; CPack's own work folder is no download. Beside test, test's own make
-# builds it.
+# need; CPack's own work folder is no download. CPack first builds in the
+# folder (its preinstall), so it runs alone there too, as the package tests'
+# own CPack does. Beside test, test's own make builds it.
 package: packages $(BUILD)/CMakeCache.txt
 ifeq ($(filter test,$(MAKECMDGOALS)),)
 	$(call alone_in,$(BUILD)) $(PHASE) "Debian package" cmake --build $(BUILD) --parallel $(JOBS) --target truth-or-dare gzipped_docs
 	rm -rf $(BUILD)/package
-	$(PHASE) "Debian package" cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
+	$(call alone_in,$(BUILD)) $(PHASE) "Debian package" cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 	rm -rf $(BUILD)/package/_CPack_Packages
 	cd $(BUILD)/package && sha256sum -- *.deb *.spdx.json > SHA256SUMS && cat SHA256SUMS
 endif
@@ -152,18 +169,18 @@ endif
 install: package
 	$(SUDO) apt-get install -y $(abspath $(BUILD))/package/*.deb
 
-.PHONY: windows windows-i686 windows-x86_64 test-windows test-reproducible wine-tests \
+.PHONY: windows windows-i686 windows-x86_64 test-windows xwindowtool test-reproducible wine-tests \
     wine-tests-i686 wine-tests-x86_64 second-clone
 
 # Qt for Windows is built once per machine and target and cached (see
 # tools/build-qt-windows.sh), both targets side by side. So are the two
-# programs: much of each build (CMake's set-up, the link, the installer's
-# compression) keeps only one processor busy. Beside test, test's own make
-# builds them.
+# programs, each on all the processors: much of each build (CMake's set-up,
+# the link, the installer's compression) keeps only one busy. Beside test,
+# test's own make builds them.
 windows: packages
 ifeq ($(filter test,$(MAKECMDGOALS)),)
 	sh tools/qt-windows.sh wait $(BUILD)
-	$(MAKE) --no-print-directory -j2 --output-sync=target windows-i686 windows-x86_64 \
+	$(MAKE) --no-print-directory -j --output-sync=target windows-i686 windows-x86_64 \
 	    WINDOWS_TESTS=$(WINDOWS_TESTS)
 endif
 
@@ -186,9 +203,11 @@ windows-x86_64:
 # machine runs no 32-bit programs, the 32-bit Wine tests run in a guest
 # (tools/guest/), or are skipped where qemu cannot run either; CTest keeps a
 # skipped test's output to itself, so its reason is printed here.
-test-windows: packages windows $(BUILD)/CMakeCache.txt
+test-windows: packages windows xwindowtool
+	$(MAKE) --no-print-directory -j --output-sync=target wine-tests
+
+xwindowtool: packages $(BUILD)/CMakeCache.txt
 	$(call alone_in,$(BUILD)) cmake --build $(BUILD) --parallel $(JOBS) --target xwindowtool
-	$(MAKE) --no-print-directory -j2 --output-sync=target wine-tests
 
 # Built again from a fresh clone elsewhere, the packages must be the same.
 test-reproducible: packages package windows
@@ -197,20 +216,19 @@ test-reproducible: packages package windows
 # The two above for make test, once all they need is built: the Wine tests
 # spend most of their time waiting for Wine, so the second clone builds
 # beside them.
-test-last: packages package windows $(BUILD)/CMakeCache.txt
-	$(call alone_in,$(BUILD)) cmake --build $(BUILD) --parallel $(JOBS) --target xwindowtool
-	$(MAKE) --no-print-directory -j3 --output-sync=target wine-tests second-clone
+test-last: packages package windows xwindowtool
+	$(MAKE) --no-print-directory -j --output-sync=target wine-tests second-clone
 
 # The two builds' Wine tests side by side: where the 32-bit ones run in the
 # guest, they spend minutes in it that the 64-bit ones would wait out.
 wine-tests: wine-tests-i686 wine-tests-x86_64
 
 wine-tests-i686:
-	$(PHASE) "Windows tests (i686)" ctest --test-dir $(WINDOWS_BUILD) --output-on-failure
+	$(PHASE) "Windows tests (i686)" $(call ctest_in,$(WINDOWS_BUILD))
 	@grep -h '^SKIP: ' $(WINDOWS_BUILD)/Testing/Temporary/LastTest.log || true
 
 wine-tests-x86_64:
-	$(PHASE) "Windows tests (x86_64)" ctest --test-dir $(WINDOWS64_BUILD) --output-on-failure
+	$(PHASE) "Windows tests (x86_64)" $(call ctest_in,$(WINDOWS64_BUILD))
 	@grep -h '^SKIP: ' $(WINDOWS64_BUILD)/Testing/Temporary/LastTest.log || true
 
 # Nothing waits for the second clone but the end: it takes what the suites

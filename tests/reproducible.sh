@@ -32,8 +32,9 @@ build_clone() {
     git clone --quiet --no-hardlinks "$root" "$1"
     git -C "$1" checkout --quiet --detach "$commit"
     echo "building $commit in $1"
-    # The Debian package and the Windows files build side by side.
-    CCACHE_DISABLE=1 make -C "$1" -j2 COMPILER_CACHE= package windows >"$1.log" 2>&1 ||
+    # The Debian package and the Windows files build side by side, each on
+    # all the processors.
+    CCACHE_DISABLE=1 make -C "$1" -j COMPILER_CACHE= package windows >"$1.log" 2>&1 ||
         { tail -n 40 "$1.log" >&2; fail "the build in $1 failed (log: $1.log)"; }
     local cache
     for cache in "$1"/build*/CMakeCache.txt; do

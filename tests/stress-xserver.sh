@@ -4,44 +4,50 @@
 #
 # Runs every test that starts an X server many times, under load, and
 # counts the failures by what failed: a test that fails by chance once in a
-# few dozen starts passes a single CTest run but not this. Each run is the
-# test as CTest runs it (ctest -R '^NAME$'), with the arguments, environment
-# and timeout it has in that build.
+# few dozen starts passes a single CTest run but not this. CTest runs them,
+# each as it runs it in make test (with the arguments, environment, timeout
+# and fixtures it has in that build), side by side as ctest -j runs them,
+# and repeats each until it fails (ctest --repeat until-fail:N). The builds'
+# CTest runs go side by side too, as in make test.
 #
 #   tests/stress-xserver.sh [OPTION...]
 #     --build DIR          the Linux build (default: build)
 #     --windows-build DIR  a Windows build whose Wine tests to run as well
 #                          (repeatable; skipped where it has no .exe)
-#     --screenreader N     screen-reader runs, screenreader_first and
-#                          screenreader_turned_on taking turns (default 4);
-#                          a run of screenreader_first is the starts CTest
-#                          gives it (ten in a plain build)
-#     --runs N             runs of each other test (default 3); an Orca run
-#                          is the sessions CTest gives it on its desktop
+#     --runs N             runs of each test (default 3); a run of
+#                          screenreader_first is the starts CTest gives it
+#                          (ten in a plain build), an Orca run the sessions
+#                          CTest gives it on its desktop
+#     --parallel N         tests at once in each build's CTest run (default:
+#                          the machine's processors, as make test runs them;
+#                          1 runs them one after another)
 #     --only LIST          comma-separated: screenreader, realwindow, orca,
 #                          wine, bench (default: all); bench is the
-#                          benchmark, briefly, on the harness's Xvfb
+#                          benchmark, briefly, on the harness's Xvfb, over
+#                          and over beside the tests
 #     --load KIND          what else keeps the cores busy meanwhile:
-#                          compile (two compile loops, the default), busy
-#                          (two busy loops) or none
+#                          compile (a compile loop per processor, the
+#                          default), busy (a busy loop per processor) or none
 #     --churn              a client that connects to each of the tests' X
 #                          servers and leaves again, over and over, as
 #                          xdotool and the other tools do a few times a second
-#     --keep DIR           where the output of failed runs goes (default: a
-#                          new folder under /tmp)
+#     --keep DIR           where the CTest output of each build goes, and
+#                          that of failed benchmark runs (default: a new
+#                          folder under /tmp)
 #
 # What failed is the harness's own verdict (tests/harness/README.md): its
 # part (X server, session bus, accessibility bus launcher, registry, Orca,
 # Wine, guest) where a run's output holds "HARNESS FAILURE (PART): ...", else the
 # game where it holds "FAIL: ...", else "no verdict" (a run killed at its
-# timeout says neither). Ends with status 1 if any run failed.
+# timeout says neither). A test stops at its first failure. Ends with status
+# 1 if any run failed.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build
 windows_builds=()
-screenreader_runs=4
 runs=3
+parallel=$(nproc)
 only=screenreader,realwindow,orca,wine,bench
 load=compile
 churn=false
@@ -63,8 +69,8 @@ while [ $# -gt 0 ]; do
     case "$1" in
         --build) build=$(realpath "$2"); shift 2 ;;
         --windows-build) windows_builds+=("$(realpath "$2")"); shift 2 ;;
-        --screenreader) screenreader_runs=$2; shift 2 ;;
         --runs) runs=$2; shift 2 ;;
+        --parallel) parallel=$2; shift 2 ;;
         --only) only=$2; shift 2 ;;
         --load) load=$2; shift 2 ;;
         --churn) churn=true; shift ;;
@@ -115,12 +121,12 @@ case "$load" in
                 CXX_DEFINES\ =* | CXX_INCLUDES\ =* | CXX_FLAGS\ =*) flags+="${line#* = } " ;;
             esac
         done <"$build/src/CMakeFiles/truthordare_core.dir/flags.make"
-        for _ in 1 2; do
+        for _ in $(seq 1 "$(nproc)"); do
             start_helper bash -c "while :; do for f in '$root'/src/*.cpp; do
                 c++ -std=c++17 $flags -c \"\$f\" -o /dev/null 2>/dev/null || true; done; done"
         done ;;
     busy)
-        for _ in 1 2; do start_helper bash -c 'while :; do :; done'; done ;;
+        for _ in $(seq 1 "$(nproc)"); do start_helper bash -c 'while :; do :; done'; done ;;
     none) ;;
     *) echo "--load compile, busy or none" >&2; exit 2 ;;
 esac
@@ -131,103 +137,87 @@ if $churn; then
     start_helper python3 "$root/tests/harness/churn.py" "$$"
 fi
 
-declare -A tried passed skipped failures
-tests=()
-# record TEST OUTCOME LOG: OUTCOME is passed, skipped, or what failed.
-record() {
-    local test=$1 outcome=$2 log=$3
-    [[ " ${tests[*]} " == *" $test "* ]] || tests+=("$test")
-    tried[$test]=$((${tried[$test]:-0} + 1))
-    case "$outcome" in
-        passed) passed[$test]=$((${passed[$test]:-0} + 1)); rm -f "$log"* ;;
-        # A Windows build without the test (the 32-bit one has no screen
-        # reader test) skips it.
-        skipped | "no such test") skipped[$test]=$((${skipped[$test]:-0} + 1)); rm -f "$log"* ;;
-        *)
-            failures[$test/$outcome]=$((${failures[$test/$outcome]:-0} + 1))
-            echo "FAILED: $test, run ${tried[$test]}: $outcome (output in $log)" ;;
-    esac
-}
-
-log_of() {
-    echo "$keep/$1.$((${tried[$1]:-0} + 1)).log"
-}
-
-# ctest_run DIR NAME [LABEL]: the test as CTest runs it, with the arguments,
-# environment and timeout it has there. The outcome is read from CTest's
-# report of it, and what failed from the harness's own report lines in the
-# test's output (tests/harness/verdict.py).
-ctest_run() {
-    local dir=$1 name=$2 label=${3:-$2} log junit
-    log=$(log_of "$label")
-    junit=$log.junit.xml
-    ctest --test-dir "$dir" -R "^$name\$" --output-on-failure \
-        --test-output-size-failed 0 --output-junit "$junit" >"$log" 2>&1 || true
-    if [ -s "$junit" ]; then
-        record "$label" "$(python3 "$verdict" --ctest "$junit" "$name")" "$log"
-    else
-        record "$label" "no report from ctest" "$log"
-    fi
-}
-
-# bench_run: the benchmark as make bench runs it, on the harness's Xvfb, but
-# briefly; its own limit only ends a hung run.
-bench_run() {
-    local log status=0
-    log=$(log_of bench)
-    timeout 900 bash "$root/tests/harness/with-xvfb.sh" "$build/bench/truthordare-bench" \
-        --runs 2 --counts 1 --turns 1000 >"$log" 2>&1 || status=$?
-    case "$status" in
-        0) record bench passed "$log" ;;
-        124) record bench "timed out" "$log" ;;
-        *) record bench "$(python3 "$verdict" "$log")" "$log" ;;
-    esac
-}
-
 verdict=$root/tests/harness/verdict.py
-echo "stress: load $load$($churn && echo ', churning X clients'); failed runs kept in $keep"
-if wants screenreader; then
-    for start in $(seq 1 "$screenreader_runs"); do
-        if [ $((start % 2)) -eq 1 ]; then
-            ctest_run "$build" screenreader_first
-        else
-            ctest_run "$build" screenreader_turned_on
-        fi
+# Each runner below writes its lines of the closing table into a file of its
+# own, read in the order they were started.
+summaries=()
+
+# ctest_runs DIR SUFFIX TEST...: the tests of one build as CTest runs them,
+# side by side and each repeated until it fails; one line per test
+# (tests/harness/verdict.py --ctest-runs), named with SUFFIX.
+ctest_runs() {
+    local dir=$1 suffix=$2 log junit
+    shift 2
+    local IFS='|'
+    log=$keep/ctest$suffix.log
+    junit=$keep/ctest$suffix.junit.xml
+    ctest --test-dir "$dir" -R "^($*)\$" --parallel "$parallel" --repeat "until-fail:$runs" \
+        --output-on-failure --test-output-size-failed 0 --output-junit "$junit" >"$log" 2>&1 || true
+    python3 "$verdict" --ctest-runs "$junit" "$log" "$suffix" "$log" | grep . ||
+        printf '%s\t0\t0\t0\tctest ran none (output in %s)\n' "$*$suffix" "$log"
+}
+
+# bench_runs: the benchmark as make bench runs it, on the harness's Xvfb, but
+# briefly, over and over; its own limit only ends a hung run.
+bench_runs() {
+    local log run status tried=0 passed=0 failed=""
+    for run in $(seq 1 "$runs"); do
+        log=$keep/bench.$run.log
+        status=0
+        tried=$run
+        timeout 900 bash "$root/tests/harness/with-xvfb.sh" "$build/bench/truthordare-bench" \
+            --runs 2 --counts 1 --turns 1000 >"$log" 2>&1 || status=$?
+        case "$status" in
+            0) passed=$((passed + 1)); rm -f "$log"; continue ;;
+            124) failed="timed out" ;;
+            *) failed=$(python3 "$verdict" "$log") ;;
+        esac
+        failed="$failed (output in $log)"
+        break
+    done
+    printf 'bench\t%s\t%s\t0\t%s\n' "$tried" "$passed" "$failed"
+}
+
+linux_tests=()
+if wants screenreader; then linux_tests+=(screenreader_first screenreader_turned_on); fi
+if wants realwindow; then linux_tests+=(realwindow); fi
+if wants orca; then linux_tests+=(orca_root-window orca_session-bus); fi
+
+echo "stress: $runs runs of each test, $parallel at once in each build," \
+    "load $load$($churn && echo ', churning X clients'); CTest's output kept in $keep"
+runners=()
+# run_beside NAME COMMAND...: COMMAND in the background, its table lines
+# into NAME's file.
+run_beside() {
+    local name=$1
+    shift
+    summaries+=("$keep/$name.summary")
+    "$@" >"$keep/$name.summary" &
+    runners+=("$!")
+}
+if [ "${#linux_tests[@]}" -gt 0 ]; then
+    run_beside linux ctest_runs "$build" "" "${linux_tests[@]}"
+fi
+if wants wine; then
+    for windows in "${windows_builds[@]}"; do
+        [ -f "$windows/truth-or-dare.exe" ] || continue
+        # The 32-bit build has no screen-reader test; CTest runs what it has.
+        run_beside "$(basename "$windows")" ctest_runs "$windows" "($(basename "$windows"))" \
+            wine_game wine_installer wine_plugins wine_screenreader
     done
 fi
-for _ in $(seq 1 "$runs"); do
-    if wants realwindow; then
-        ctest_run "$build" realwindow
-    fi
-    if wants orca; then
-        for desktop in root-window session-bus; do
-            ctest_run "$build" "orca_$desktop"
-        done
-    fi
-    if wants wine; then
-        for windows in "${windows_builds[@]}"; do
-            [ -f "$windows/truth-or-dare.exe" ] || continue
-            for test in wine_game wine_installer wine_plugins wine_screenreader; do
-                ctest_run "$windows" "$test" "$test($(basename "$windows"))"
-            done
-        done
-    fi
-    if wants bench && [ -x "$build/bench/truthordare-bench" ]; then
-        bench_run
-    fi
+if wants bench && [ -x "$build/bench/truthordare-bench" ]; then
+    run_beside bench bench_runs
+fi
+for runner in "${runners[@]}"; do
+    wait "$runner"
 done
 
 echo
-printf '%-28s %6s %6s %7s  %s\n' test runs passed skipped "failed (by what failed)"
+printf '%-34s %6s %6s %7s  %s\n' test runs passed skipped "failed (by what failed)"
 total_failed=0
-for test in "${tests[@]}"; do
-    what=""
-    for key in "${!failures[@]}"; do
-        [ "${key%%/*}" = "$test" ] || continue
-        what+="${what:+, }${key#*/}: ${failures[$key]}"
-        total_failed=$((total_failed + failures[$key]))
-    done
-    printf '%-28s %6d %6d %7d  %s\n' "$test" "${tried[$test]}" "${passed[$test]:-0}" \
-        "${skipped[$test]:-0}" "${what:-none}"
-done
+while IFS=$'\t' read -r test tried passed skipped failed; do
+    printf '%-34s %6d %6d %7d  %s\n' "$test" "$tried" "$passed" "$skipped" "${failed:-none}"
+    [ -z "$failed" ] || total_failed=$((total_failed + 1))
+done < <(cat /dev/null "${summaries[@]}")
 [ "$total_failed" -eq 0 ] || exit 1

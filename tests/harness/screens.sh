@@ -74,9 +74,16 @@ expect_geometry() {
 # left (Wine's windows, on busy cores) marks that button as hovered until
 # the pointer moves over the window again.
 click() {
-    local x y w h
+    local x y
     read -r x y _ _ <<<"$(geometry)"
     xdotool mousemove --sync $((x + $1)) $((y + $2)) click 1
+    pointer_away
+}
+
+# Takes the pointer over the window's top left corner and off the window.
+pointer_away() {
+    local x y
+    read -r x y _ _ <<<"$(geometry)"
     xdotool mousemove --sync $((x + 2)) $((y + 2))
     xdotool mousemove --sync 1000 760
 }

@@ -43,6 +43,9 @@ TESTS = HERE.parent.parent / "tests"
 # wineboot --init, a few minutes under emulation).
 BOOT_SECONDS = 600
 FIRST_BOOT_SECONDS = 3600
+# The guest's processors: two for each Wine test it runs at once (serve.sh),
+# as many as this machine can give, for the three 32-bit Wine tests at most.
+PROCESSORS = max(2, min(len(os.sched_getaffinity(0)), 6))
 
 
 class HarnessFailure(Exception):
@@ -50,16 +53,18 @@ class HarnessFailure(Exception):
 
 
 def qemu_command(image, share, console, writable):
-    """The guest's machine: two processors emulated (there may be no KVM),
-    without SMAP, which the emulator gets wrong at a return to user mode
-    (every Wine process dies in a guest kernel oops), and without AVX and
-    AVX2, whose masked moves it gets wrong (Qt's drawing faults on a lane
-    the move skips; a 32-bit Windows machine without AVX2 takes Qt's same
-    fallback path); no network; the disk written to a throw-away layer
+    """The guest's machine: PROCESSORS processors emulated (there may be no
+    KVM), with 3 GiB of memory and half a GiB more for each processor past
+    two, without SMAP, which the emulator gets wrong at a return to user
+    mode (every Wine process dies in a guest kernel oops), and without AVX
+    and AVX2, whose masked moves it gets wrong (Qt's drawing faults on a
+    lane the move skips; a 32-bit Windows machine without AVX2 takes Qt's
+    same fallback path); no network; the disk written to a throw-away layer
     unless WRITABLE."""
     return [
         "qemu-system-x86_64", "-machine", "pc", "-accel", "tcg,thread=multi",
-        "-cpu", "max,-smap,-avx,-avx2", "-smp", "2", "-m", "3072",
+        "-cpu", "max,-smap,-avx,-avx2",
+        "-smp", str(PROCESSORS), "-m", str(3072 + 512 * (PROCESSORS - 2)),
         "-kernel", str(image / "vmlinuz"), "-initrd", str(image / "initrd.img"),
         "-append", "root=/dev/vda rw console=ttyS0 init=/sbin/truthordare-init panic=1",
         "-drive", f"file={image / 'disk.img'},format=raw,if=virtio,"

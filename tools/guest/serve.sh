@@ -3,8 +3,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Runs in the guest (its first process runs it from the shared folder): the
-# tests that tools/guest/guest.py hands over there, one at a time, each from
-# the guest's own disk, until it is told to stop. A job is a folder in
+# tests that tools/guest/guest.py hands over there, each from the guest's
+# own disk, until it is told to stop. They run side by side, a Wine test to
+# every two of the guest's processors, and one after another where it has
+# two or fewer: under emulation each keeps about two busy. A job is a folder in
 # jobs/ holding in/ (the files, copied as they are), args (the command, NUL
 # separated, with the guest's own paths) and, once complete, ready. The
 # command's output goes to output as it comes; state/, out/ and tmp/ (the
@@ -18,16 +20,20 @@ jobs=/var/tmp/jobs
 # Windows.
 templates=/var/lib/truthordare/wine-prefixes
 
-# Every process but this one and the guest's first: what a test left running
-# outlives its process group where it left it (wineserver starts a session
-# of its own), and would slow every later test under emulation. Kernel
-# threads have no program to kill.
+slots=$(($(nproc) / 2))
+[ "$slots" -ge 1 ] || slots=1
+
+# Every process of job ID: what a test left running outlives its process
+# group where it left it (wineserver starts a session of its own), and
+# would slow every later test under emulation. Each job's processes carry
+# its id in their environment, which they hand down. Kernel threads have no
+# program to kill.
 leftovers() {
     local proc pid
     for proc in /proc/[0-9]*; do
         pid=${proc#/proc/}
-        case "$pid" in 1 | "$$" | "$BASHPID") continue ;; esac
         [ -e "$proc/exe" ] || continue
+        tr '\0' '\n' <"$proc/environ" 2>/dev/null | grep -qxF "TRUTHORDARE_GUEST_JOB=$1" || continue
         echo "$pid $(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null)"
     done
 }
@@ -42,12 +48,13 @@ run_job() {
     mapfile -d '' args <"$job/args"
     cd "$here" || return
     setsid env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TMPDIR="$here/tmp" \
-        TRUTHORDARE_WINE_TEMPLATES=$templates "${args[@]}" </dev/null >"$job/output" 2>&1 &
+        TRUTHORDARE_WINE_TEMPLATES=$templates TRUTHORDARE_GUEST_JOB="$id" "${args[@]}" \
+        </dev/null >"$job/output" 2>&1 &
     pid=$!
     while kill -0 "$pid" 2>/dev/null; do
         if [ -e "$job/cancel" ]; then
             # What was still running, for the report of a test that hung.
-            { echo "guest: cancelled; still running:"; leftovers; } >>"$job/output"
+            { echo "guest: cancelled; still running:"; leftovers "$id"; } >>"$job/output"
             kill -TERM -- "-$pid" 2>/dev/null
             sleep 5
             kill -KILL -- "-$pid" 2>/dev/null
@@ -56,7 +63,7 @@ run_job() {
     done
     wait "$pid" || status=$?
     # Whatever the test left running.
-    mapfile -t left < <(leftovers)
+    mapfile -t left < <(leftovers "$id")
     for left in "${left[@]}"; do kill -KILL "${left%% *}" 2>/dev/null; done
     # The Wine prefix stays behind: it is large, and the same in every run.
     tar -C "$here/state" --exclude=./prefix -cf - . | tar -C "$job/back/state" -xf -
@@ -76,9 +83,11 @@ while [ ! -e "$share/stop" ]; do
         if [ ! -e "$job/ready" ] || [ -e "$job/taken" ]; then
             continue
         fi
+        [ "$(jobs -rp | wc -l)" -lt "$slots" ] || break
         : >"$job/taken"
-        run_job "$job"
+        run_job "$job" &
     done
     sleep 0.2
 done
+wait
 echo "stopped after $(cut -d ' ' -f 1 /proc/uptime) s"
