@@ -172,6 +172,8 @@ launch() {
 
 prepare_wine() {
     local state=$1
+    # A run that was killed left its prefix's server behind.
+    if [ -d "$state/prefix" ]; then WINEPREFIX=$state/prefix end_wineserver; fi
     rm -rf "$state"
     mkdir -p "$state/home"
     # Wine's errors only: they name what went wrong under a failed test.
@@ -201,7 +203,18 @@ prepare_wine() {
 }
 
 stop_more() {
-    [ -n "${WINEPREFIX:-}" ] && wineserver --kill 2>/dev/null
+    [ -n "${WINEPREFIX:-}" ] && end_wineserver
+    return 0
+}
+
+# Ends the Wine server of $WINEPREFIX and its programs, and waits until it
+# has gone. Wine finds a prefix's server by the inode of the prefix's
+# folder, and a prefix made in place of a removed one often gets the same
+# inode: a server still on its way out would serve the new prefix, and take
+# the new prefix's programs with it as it ends.
+end_wineserver() {
+    wineserver --kill 2>/dev/null
+    timeout 60 wineserver --wait 2>/dev/null
     return 0
 }
 
