@@ -213,9 +213,8 @@ stop_more() {
 # inode: a server still on its way out would serve the new prefix, and take
 # the new prefix's programs with it as it ends.
 end_wineserver() {
-    wineserver --kill 2>/dev/null
-    timeout 60 wineserver --wait 2>/dev/null
-    return 0
+    wineserver --kill 2>/dev/null || true
+    timeout 60 wineserver --wait 2>/dev/null || true
 }
 
 # The Unix path of a path inside the prefix's C: drive.
