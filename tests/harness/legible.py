@@ -27,7 +27,7 @@ import tempfile
 import unicodedata
 from dataclasses import dataclass
 
-from PIL import Image, ImageOps
+from PIL import Image, ImageFilter, ImageOps
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
@@ -41,6 +41,8 @@ LIMIT = 0.9
 # The captions' letters are about 9 pixels high at 100 %; enlarged to about
 # 27, where tesseract reads best.
 ENLARGED = 3
+# A third of a screen pixel at 100 %.
+BLUR = 1
 # A button's frame and a field's border, at 100 %: not text, and tesseract
 # reads an edge as a bar.
 FRAME = 3
@@ -108,7 +110,10 @@ class Reader:
         piece = image.crop((area.x, area.y, area.right, area.bottom)).convert("L")
         enlarge = ENLARGED / self.factor
         piece = piece.resize((round(piece.width * enlarge), round(piece.height * enlarge)),
-                             Image.LANCZOS)
+                             Image.BICUBIC)
+        # The pixel steps of a small unsmoothed font are lost on a person's
+        # eye, not on tesseract (it reads Tahoma's A at 8 pt as a 4).
+        piece = piece.filter(ImageFilter.GaussianBlur(BLUR))
         # Room around the text, in the widget's own background.
         background = piece.getpixel((0, 0))
         return ImageOps.expand(piece, border=20, fill=background)

@@ -27,8 +27,8 @@ use_scale() {
     eval "$layout"
     # In the field, a blinking text cursor changes about 15 pixels at 100 %;
     # a focus frame or a typed name several times that.
-    cursor_pixels=$((20 * $1 * $1 / 10000))
-    text_pixels=$((60 * $1 * $1 / 10000))
+    cursor_pixels=$((20 * $1 / 100))
+    text_pixels=$((60 * $1 / 100))
 }
 use_scale 100
 title='^Truth or Dare$'

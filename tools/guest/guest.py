@@ -231,6 +231,9 @@ def run(rundir, args):
                                                           "__pycache__"))
         else:
             copy_in(source, job / "in" / "tests" / part)
+    # The prompt pools, which the screens are read against (legible.py).
+    shutil.copytree(TESTS.parent / "src" / "content", job / "in" / "src" / "content",
+                    ignore=shutil.ignore_patterns("*.h"))
     mapped = []
     back = []
     for number, arg in enumerate(args):
