@@ -27,16 +27,22 @@ import tempfile
 import unicodedata
 from dataclasses import dataclass
 
-from PIL import Image, ImageFilter, ImageOps
+try:
+    from PIL import Image, ImageFilter, ImageOps
+except ImportError as missing:
+    sys.stderr.write(f"no Pillow to cut the screens with (python3-pil): {missing}\n")
+    sys.exit(2)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import layout  # noqa: E402
 
 CONTENT = os.path.join(HERE, "..", "..", "src", "content")
-# difflib's ratio of what was read to what is written: clean text reads at
-# 0.97 or more (a letter or an accent amiss in a long prompt), a caption with
-# a letter broken or cut away below 0.9.
+# difflib's ratio of what was read to what the widget says. Clean screens
+# read 1.0 in the captions and 0.94 or more in the prompts, where tesseract
+# slips now and then in Dutch ("p" for "je"); grey font smoothing at 144 dpi,
+# a caption cut off by its button or a wrong font bring several widgets of a
+# screen below 0.85, most far below.
 LIMIT = 0.9
 # The captions' letters are about 9 pixels high at 100 %; enlarged to about
 # 27, where tesseract reads best.
@@ -80,10 +86,10 @@ def unescape(text):
 
 
 def normal(text):
-    """What a reader sees: no zero-width characters, one kind of quote, single
-    spaces, lines joined."""
+    """What a reader sees: no zero-width characters, one kind of quote, dots
+    for an ellipsis, single spaces, lines joined."""
     text = "".join(c for c in text if unicodedata.category(c) != "Cf")
-    for curly, plain in (("’", "'"), ("‘", "'"), ("“", '"'), ("”", '"')):
+    for curly, plain in (("’", "'"), ("‘", "'"), ("“", '"'), ("”", '"'), ("…", "...")):
         text = text.replace(curly, plain)
     return " ".join(text.split())
 
