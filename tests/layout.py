@@ -7,16 +7,18 @@
 #
 #   layout.py header FILE
 #       Writes it as a C++ header for the Qt Test suites (windowdriver.h).
-#   layout.py shell
+#   layout.py shell [PERCENT]
 #       Prints it as shell assignments, for harness/screens.sh to eval:
 #       home_geometry ("X Y W H"); for each widget the arrays area_NAME (the
 #       part of it on view on its screens: X Y W H) and centre_NAME (X Y);
 #       for each screen the arrays drawn_SCREEN, the areas ("X Y W H") that
 #       must show something, and blank_SCREEN, the bands of the window that
-#       its widgets leave empty.
+#       its widgets leave empty. With PERCENT, in the device pixels of a
+#       screen at that scale (default 100).
 #
 # Python scripts import it: load() gives the layout.
 
+import math
 import os
 import sys
 from dataclasses import dataclass
@@ -71,6 +73,14 @@ class Rect:
 
     def centre(self):
         return (self.x + self.width // 2, self.y + self.height // 2)
+
+    def scaled(self, factor, inward=False):
+        """In the device pixels of a screen at FACTOR, where an edge may fall
+        between two pixels: the pixels it touches, or with INWARD only those
+        it covers whole."""
+        outer, inner = (math.ceil, math.floor) if inward else (math.floor, math.ceil)
+        left, top = outer(self.x * factor), outer(self.y * factor)
+        return Rect(left, top, inner(self.right * factor) - left, inner(self.bottom * factor) - top)
 
     def __str__(self):
         return f"{self.x} {self.y} {self.width} {self.height}"
@@ -206,16 +216,19 @@ def header(layout):
     return "\n".join(lines)
 
 
-def shell(layout):
-    lines = [f"home_geometry='{layout.home}'"]
+def shell(layout, factor=1):
+    # The window itself lands on whole pixels, rounded as Qt rounds them.
+    home = Rect(*(int(figure * factor + 0.5) for figure in
+                  (layout.home.x, layout.home.y, layout.home.width, layout.home.height)))
+    lines = [f"home_geometry='{home}'"]
     for w in layout.widgets:
-        area = layout.on_view(w)
+        area = layout.on_view(w).scaled(factor)
         x, y = area.centre()
         lines.append(f"area_{w.name}=({area})")
         lines.append(f"centre_{w.name}=({x} {y})")
     for screen in layout.screens:
-        drawn = " ".join(f"'{layout.on_view(w)}'" for w in layout.on(screen))
-        blank = " ".join(f"'{band}'" for band in layout.blank(screen))
+        drawn = " ".join(f"'{layout.on_view(w).scaled(factor)}'" for w in layout.on(screen))
+        blank = " ".join(f"'{band.scaled(factor, inward=True)}'" for band in layout.blank(screen))
         lines.append(f"drawn_{screen}=({drawn})")
         lines.append(f"blank_{screen}=({blank})")
     return "\n".join(lines) + "\n"
@@ -233,10 +246,11 @@ def main(argv):
             pass
         with open(argv[2], "w", encoding="utf-8") as out:
             out.write(text)
-    elif len(argv) == 2 and argv[1] == "shell":
-        sys.stdout.write(shell(load()))
+    elif len(argv) in (2, 3) and argv[1] == "shell":
+        percent = int(argv[2]) if len(argv) == 3 else 100
+        sys.stdout.write(shell(load(), percent / 100))
     else:
-        sys.exit("usage: layout.py header FILE | layout.py shell")
+        sys.exit("usage: layout.py header FILE | layout.py shell [PERCENT]")
 
 
 if __name__ == "__main__":

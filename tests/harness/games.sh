@@ -8,8 +8,9 @@
 # input, each step checked by what changed on screen.
 
 # From the first name typed to the window closed, with the mouse and the
-# keyboard; the screens are kept in $work as two, difficulty, choice, truth
-# and dare.png.
+# keyboard, at the scale use_scale set; the screens are kept in $work as
+# two, difficulty, choice, truth and dare.png. The players are Anna and
+# Bram, the level Easy.
 play_game() {
     local choices
     # Into the field as a player would, then type. A window manager gives
@@ -137,4 +138,27 @@ play_game_by_keyboard() {
     [ "$step" -gt 0 ] || fail "keys: keyboardgame.py gave no steps"
 
     close_window "keyboard game"
+}
+
+# The screens of the game that start_game and play_game played, kept in
+# FOLDER by what they show, and read there as a player reads them
+# (legible.py): every caption, the roster, the drawn player and the prompt,
+# against the pool it was drawn from. Tesseract that cannot read at all is
+# the harness's failure.
+#   read_game PERCENT FOLDER
+read_game() {
+    local percent=$1 folder=$2 view status=0
+    mkdir -p "$folder"
+    for view in start:start names:two level:difficulty choice:choice prompt-truth:truth \
+                prompt-dare:dare; do
+        cp "$work/${view#*:}.png" "$folder/${view%%:*}.png"
+    done
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/legible.py" "$folder" "$percent" easy Anna Bram \
+        >"$work/legible-$percent.log" 2>&1 || status=$?
+    cat "$work/legible-$percent.log"
+    case $status in
+        0) pass "$percent %: every text a player reads is legible (screens in $folder)" ;;
+        1) fail "$percent %: illegible text on screen (see ILLEGIBLE above; screens in $folder)" ;;
+        *) harness_fail tesseract "legible.py could not read the screens: $(tail -n 3 "$work/legible-$percent.log")" ;;
+    esac
 }

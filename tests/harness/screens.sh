@@ -20,14 +20,18 @@
 # it in: home_geometry, the area_WIDGET and centre_WIDGET of each widget, and
 # the drawn_SCREEN and blank_SCREEN areas of each screen (tests/layout.py
 # says more).
-layout=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../layout.py" shell) ||
-    fail "tests/layout.py could not read the expected layout"
-eval "$layout"
+# Then use_scale PERCENT gives them for a screen at that scale.
+use_scale() {
+    layout=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../layout.py" shell "$1") ||
+        fail "tests/layout.py could not read the expected layout"
+    eval "$layout"
+    # In the field, a blinking text cursor changes about 15 pixels at 100 %;
+    # a focus frame or a typed name several times that.
+    cursor_pixels=$((20 * $1 / 100))
+    text_pixels=$((60 * $1 / 100))
+}
+use_scale 100
 title='^Truth or Dare$'
-# In the field, a blinking text cursor changes about 15 pixels; a focus
-# frame or a typed name several times that.
-cursor_pixels=20
-text_pixels=60
 window=""
 
 find_window() {

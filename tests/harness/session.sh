@@ -40,8 +40,8 @@ interrupted=false
 
 # Ends the test as a failure of what it stands on, not of the program:
 #   harness_fail PART MESSAGE    (PART: X server, session bus, accessibility
-#                                 bus launcher, registry; Orca, Wine for the
-#                                 tests that run them)
+#                                 bus launcher, registry; Orca, Wine,
+#                                 tesseract for the tests that run them)
 harness_fail() {
     local part=$1
     shift

@@ -4,17 +4,21 @@
 #
 # Plays a whole game of the built program in a real X window on a private
 # Xvfb server, with real X input, and checks every step by what changed on
-# screen. Then measures the window at four screen scales.
+# screen, and reads every text a player reads (at 100 % and at 150 %). Then
+# measures the window at four screen scales.
 #
-#   realwindow.sh PROGRAM XWINDOWTOOL DESKTOP_ENTRY [SCREENSHOT_DIR]
+#   realwindow.sh PROGRAM XWINDOWTOOL DESKTOP_ENTRY SCREENS [SCREENSHOT_DIR]
 #
-# With SCREENSHOT_DIR, the four screens of the game are saved there as well.
+# The screens of the games read are kept in SCREENS/100 and SCREENS/150,
+# named by screen. With SCREENSHOT_DIR, the README's screenshots are saved
+# there as well.
 set -euo pipefail
 
 program=$(realpath "$1")
 tool=$(realpath "$2")
 desktop_entry=$(realpath "$3")
-screenshots=${4:-}
+screens=$4
+screenshots=${5:-}
 
 session_name=realwindow
 harness=$(dirname "${BASH_SOURCE[0]}")/../harness
@@ -25,14 +29,16 @@ source "$harness/screens.sh"
 # shellcheck source=tests/harness/games.sh
 source "$harness/games.sh"
 
-# Settings for the desktop's font, when one is set.
+# Settings for the desktop's font and the screen's scale, when set.
 desktop_font=()
+scale=()
 launch() {
-    env QT_QPA_PLATFORM=xcb ${1:+QT_FONT_DPI=$1} "${desktop_font[@]}" "$program" \
+    env QT_QPA_PLATFORM=xcb ${1:+QT_FONT_DPI=$1} "${desktop_font[@]}" "${scale[@]}" "$program" \
         </dev/null >"$work/program.log" 2>&1 &
     program_pid=$!
 }
 
+rm -rf "$screens"
 start_session
 
 # --- A whole game -----------------------------------------------------------
@@ -49,6 +55,7 @@ wm_class=$(xprop -id "$window" -notype WM_CLASS)
 pass "WM_CLASS instance $startup_wm_class, as the desktop entry's StartupWMClass"
 
 play_game
+read_game 100 "$screens/100"
 
 # --- A second game, by keyboard alone ---------------------------------------
 
@@ -74,12 +81,24 @@ desktop_font=()
 if [ -n "$screenshots" ]; then
     mkdir -p "$screenshots"
     cp "$work/keys-prompt-1.png" "$screenshots/screen-large-text.png"
-    cp "$work/two.png" "$screenshots/screen-names.png"
-    cp "$work/difficulty.png" "$screenshots/screen-difficulty.png"
-    cp "$work/choice.png" "$screenshots/screen-choice.png"
-    cp "$work/truth.png" "$screenshots/screen-prompt.png"
+    cp "$screens/100/names.png" "$screenshots/screen-names.png"
+    cp "$screens/100/level.png" "$screenshots/screen-difficulty.png"
+    cp "$screens/100/choice.png" "$screenshots/screen-choice.png"
+    cp "$screens/100/prompt-truth.png" "$screenshots/screen-prompt.png"
     echo "screenshots written to $screenshots"
 fi
+
+# --- At 150 % -----------------------------------------------------------------
+
+# The mouse game again on a screen scaled to 150 %, every step checked in
+# that screen's pixels, and read.
+scale=(QT_SCALE_FACTOR=1.5)
+use_scale 150
+start_game
+play_game
+read_game 150 "$screens/150"
+scale=()
+use_scale 100
 
 # --- Scaled screens ---------------------------------------------------------
 

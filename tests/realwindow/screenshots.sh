@@ -16,7 +16,7 @@ build=${1:-$root/build}
 cmake --build "$build" --target truth-or-dare xwindowtool
 bash "$root/tests/realwindow/realwindow.sh" \
     "$build/truth-or-dare" "$build/tests/realwindow/xwindowtool" \
-    "$root/data/nl.truthordare.TruthOrDare.desktop" "$root/docs"
+    "$root/data/nl.truthordare.TruthOrDare.desktop" "$build/tests/realwindow/screens" "$root/docs"
 
 # The prompt screen of the Windows build under Wine, once make windows has
 # built it: the 32-bit one (in a guest of its own where this machine runs no

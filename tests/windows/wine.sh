@@ -199,7 +199,45 @@ prepare_wine() {
     # serif face that no Windows shows.
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" ||
         harness_fail Wine "no Wine fonts in /usr/share/wine/fonts (package fonts-wine)"
-    pass "Wine prefix $WINEPREFIX set up"
+    sign_in 96
+    pass "Wine prefix $WINEPREFIX set up, as Windows at 100 %"
+}
+
+# The settings of Windows' that change what a player sees, where Wine's own
+# differ or may: Windows has them when its user signs in, and a program
+# reads them as it starts, so they are set while no program of the prefix
+# runs, with the screen's scale, DPI (96 is 100 %, 144 is 150 %).
+#   - ClearType, Windows' font smoothing since Vista: FontSmoothing "2" with
+#     FontSmoothingType 2, the default contrast (FontSmoothingGamma 0) and
+#     stripes in RGB order (FontSmoothingOrientation 1). Wine's own type is 1,
+#     grey smoothing, in which the Qt of the .exe draws captions at 144 dpi
+#     with strokes missing ("Suomit all Names").
+#   - The dialog font: Qt's widgets ask for "MS Shell Dlg 2", which Windows
+#     maps to Tahoma (copied into the prefix above).
+#   - LogPixels, the screen's scale: Windows takes a new one at the next
+#     sign-in, never in a running session.
+#   sign_in DPI
+sign_in() {
+    local defaults
+    defaults=$(drive_c defaults.reg)
+    wineserver --wait
+    cat >"$defaults" <<EOF
+Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+"FontSmoothing"="2"
+"FontSmoothingType"=dword:00000002
+"FontSmoothingGamma"=dword:00000000
+"FontSmoothingOrientation"=dword:00000001
+"LogPixels"=dword:$(printf %08x "$1")
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]
+"MS Shell Dlg 2"="Tahoma"
+EOF
+    wine_run reg import 'C:\defaults.reg' >"$work/defaults.log" 2>&1 ||
+        harness_fail Wine "could not set Windows' defaults at $1 dpi: $(tail -n 3 "$work/defaults.log")"
+    rm "$defaults"
+    wineserver --wait
 }
 
 stop_more() {

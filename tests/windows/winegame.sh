@@ -6,14 +6,16 @@
 # real X input, checking every step by what changed on screen, as the Linux
 # real-window test does; then the window is closed as a window manager's
 # close button closes it, and the program must end with status 0. Then a
-# game played with the keyboard alone, and last the window at Windows' 150 %
-# setting.
+# game played with the keyboard alone, and last the first game again with
+# Windows set to 150 %. Every text a player reads is read on the screens of
+# both first games (legible.py); they are kept in STATE_DIR/screens/100 and
+# STATE_DIR/screens/150, named by screen.
 #
 #   winegame.sh PROGRAM.exe XWINDOWTOOL STATE_DIR [SCREENSHOT]
 #
 # Wine maps a top-level window's client area to its X window, so the X
 # window's place and size are the client area's. With SCREENSHOT, the first
-# prompt screen is saved there.
+# prompt screen at 100 % is saved there.
 set -euo pipefail
 
 program=$(realpath "$1")
@@ -40,6 +42,7 @@ start_game
 # Wine hands the X server the sizes Windows asked for: 16 and 32 pixels.
 check_window_icon 16 32
 play_game
+read_game 100 "$state/screens/100"
 
 # A second game, with the keyboard alone.
 start_game
@@ -47,15 +50,14 @@ play_game_by_keyboard 4
 
 # Windows set to 150 %: the same layout, one and a half times as large, its
 # place too, as on Linux.
-wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
-    >"$work/reg.log" 2>&1 || fail "could not set the screen to 150 %"
-start_program
-expect_geometry "$(home_at 144)" "150 %"
-eventually settled scaled || fail "150 %: the window never settled"
-close_window "150 %"
+sign_in 144
+use_scale 150
+start_game
+play_game
+read_game 150 "$state/screens/150"
 
 if [ -n "$screenshot" ]; then
-    cp "$work/truth.png" "$screenshot"
+    cp "$state/screens/100/prompt-truth.png" "$screenshot"
     echo "screenshot written to $screenshot"
 fi
 echo "all $passed checks passed"

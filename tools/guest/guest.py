@@ -233,6 +233,9 @@ def run(rundir, args):
     inside = Path("/var/tmp/jobs") / ident
     (job / "in").mkdir(parents=True)
     copy_tests(job / "in" / "tests")
+    # The prompt pools, which the screens are read against (legible.py).
+    shutil.copytree(TESTS.parent / "src" / "content", job / "in" / "src" / "content",
+                    ignore=shutil.ignore_patterns("*.h"))
     mapped = []
     back = []
     for number, arg in enumerate(args):
