@@ -27,6 +27,7 @@ Where a guest cannot be had, start and run print "HARNESS FAILURE (guest):"
 and end with status 1.
 """
 
+import fcntl
 import os
 import shutil
 import signal
@@ -88,12 +89,29 @@ def runs_32bit_natively():
     return subprocess.run(["sh", str(HERE / "runs-32bit.sh")], check=False).returncode == 0
 
 
+def prune_other_images(image):
+    """Removes the images beside IMAGE that a change of the guest's packages
+    or scripts left behind, a few GiB each. One that is being built holds
+    its lock and stays; a guest still running from one keeps its open disk."""
+    for other in image.parent.iterdir():
+        if other == image or not other.is_dir():
+            continue
+        with open(image.parent / f"{other.name.split('.')[0]}.lock", "a") as lock:
+            try:
+                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            except BlockingIOError:
+                continue
+            shutil.rmtree(other, ignore_errors=True)
+
+
 def image_folder():
     build = HERE / "build-image.sh"
     cached = subprocess.run(["sh", str(build), "--cached"], capture_output=True, text=True,
                             check=False)
     if cached.returncode == 0:
-        return Path(cached.stdout.strip())
+        image = Path(cached.stdout.strip())
+        prune_other_images(image)
+        return image
     print("guest: no finished guest image yet; building it, or waiting for the build "
           "that make test started", flush=True)
     began = time.time()
@@ -102,7 +120,9 @@ def image_folder():
         raise HarnessFailure("the guest's image did not build (tools/guest/build-image.sh "
                              "says why above)")
     print(f"guest: image ready after {time.time() - began:.0f} s", flush=True)
-    return Path(built.stdout.strip())
+    image = Path(built.stdout.strip())
+    prune_other_images(image)
+    return image
 
 
 def alive(pid):
