@@ -25,9 +25,11 @@ use_scale() {
     layout=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../layout.py" shell "$1") ||
         fail "tests/layout.py could not read the expected layout"
     eval "$layout"
-    # In the field, a blinking text cursor changes about 15 pixels at 100 %;
-    # a focus frame or a typed name several times that.
-    cursor_pixels=$((20 * $1 / 100))
+    # In the field, a blinking text cursor changes about 15 pixels at 100 %,
+    # one pixel wide; at a larger scale it is taller and, rounded up, wider
+    # (2 by 21 pixels at 150 %). A focus frame or a typed name changes
+    # several times that.
+    cursor_pixels=$((20 * $1 * (($1 + 99) / 100) / 100))
     text_pixels=$((60 * $1 / 100))
 }
 use_scale 100
