@@ -70,7 +70,8 @@ void Announcer::describeRoster(const QLabel *roster, bool noNames, QLineEdit *fi
 
 void Announcer::describeFullField(QLineEdit *field)
 {
-    describeFocusable(field, tr("At most 20 characters."));
+    // The limit is the field's own, set where the window makes it.
+    describeFocusable(field, tr("At most %1 characters.").arg(field->maxLength()));
 }
 
 void Announcer::describeLevels(QPushButton *easy, QPushButton *medium, QPushButton *extreme)

@@ -52,7 +52,7 @@ void MyWindow::submitName()
     updateRoster();
 }
 
-// maxLength counts UTF-16 units, so the cut at twenty can fall inside a
+// maxLength counts UTF-16 units, so the cut at the limit can fall inside a
 // character outside the BMP (an emoji, say) and leave half of it behind. That
 // half is dropped again: a character that does not fit is refused whole.
 void MyWindow::textInputName_textChanged(const QString &text)
@@ -82,7 +82,7 @@ void MyWindow::describeRoster()
                               buttonRemoveLastName);
 }
 
-// The field refuses keys past twenty characters without a sound or a sign.
+// The field refuses keys past its length without a sound or a sign.
 void MyWindow::textInputName_inputRejected()
 {
     if (textInputName->text().size() >= textInputName->maxLength())

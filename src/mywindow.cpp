@@ -56,7 +56,7 @@ int window(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Truth or Dare"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Truth or Dare"));
     // Lets the desktop match the window to its menu entry (on Wayland above all).
-    QGuiApplication::setDesktopFileName(QStringLiteral("nl.truthordare.TruthOrDare"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TRUTHORDARE_APP_ID));
     QApplication::setWindowIcon(appIcon());
     MyWindow myWindow;
     myWindow.show();

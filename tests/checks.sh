@@ -18,3 +18,30 @@ pass() {
     echo "PASS: $*"
     passed=$((passed + 1))
 }
+
+# The files of one language that git tracks under the current folder, each
+# followed by a NUL: those named *.SUFFIX, and those without the suffix
+# whose first line starts one of the INTERPRETERs (.ci/run).
+#   tracked_sources SUFFIX INTERPRETER...
+tracked_sources() {
+    local suffix=$1 file first_line interpreter
+    shift
+    git ls-files -z >"$work/files" || fail "git lists no files in $(pwd): run from a git checkout"
+    while IFS= read -r -d '' file; do
+        case "$file" in
+            *."$suffix") printf '%s\0' "$file" ;;
+            *)
+                [ -f "$file" ] || continue
+                first_line=""
+                IFS= read -r first_line <"$file" 2>/dev/null || true
+                for interpreter in "$@"; do
+                    case "$first_line" in
+                        '#!'*/"$interpreter" | '#!'*"env $interpreter")
+                            printf '%s\0' "$file"
+                            break ;;
+                    esac
+                done
+                ;;
+        esac
+    done <"$work/files"
+}

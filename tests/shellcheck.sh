@@ -14,23 +14,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 # From the top, where the scripts' "shellcheck source=" paths start.
 cd "$1"
-git ls-files -z >"$work/files" || fail "git lists no files in $1: run from a git checkout"
-
-scripts=()
-while IFS= read -r -d '' file; do
-    case "$file" in
-        *.sh) scripts+=("$file") ;;
-        *)
-            [ -f "$file" ] || continue
-            first=""
-            IFS= read -r first <"$file" 2>/dev/null || true
-            case "$first" in
-                '#!'*/sh | '#!'*/bash | '#!'*/dash | '#!'*'env sh' | '#!'*'env bash')
-                    scripts+=("$file") ;;
-            esac
-            ;;
-    esac
-done <"$work/files"
+tracked_sources sh sh bash dash >"$work/scripts"
+mapfile -d '' scripts <"$work/scripts"
 [ "${#scripts[@]}" -gt 0 ] || fail "no shell scripts found in $1"
 
 echo "checking ${#scripts[@]} scripts: ${scripts[*]}"

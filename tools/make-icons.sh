@@ -11,7 +11,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 icons=$root/data/icons
 svg=$icons/nl.truthordare.TruthOrDare.svg
-sizes="16 24 32 48 64 128 256"
+sizes=$(grep -x '[0-9][0-9]*' "$icons/sizes.txt")
 
 pngs=""
 for size in $sizes; do

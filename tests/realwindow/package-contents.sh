@@ -56,7 +56,9 @@ icon=$(grep -m 1 '^Icon=' <<<"$desktop_entry") || fail "the desktop entry names 
 icon=${icon#Icon=}
 [ "$icon" = "$app_id" ] || fail "the desktop entry names icon '$icon', not $app_id"
 icon_files=("./usr/share/icons/hicolor/scalable/apps/$icon.svg")
-for size in 16 24 32 48 64 128 256; do
+# Every size the icon is drawn in (data/icons/sizes.txt).
+sizes=$(grep -x '[0-9][0-9]*' "$(dirname "$0")/../../data/icons/sizes.txt") || fail "no icon sizes listed"
+for size in $sizes; do
     icon_files+=("./usr/share/icons/hicolor/${size}x$size/apps/$icon.png")
 done
 for file in "${icon_files[@]}"; do
