@@ -4,6 +4,7 @@
 #include "mywindow.h"
 
 #include "announcer.h"
+#include "appid.h"
 #include "appicon.h"
 #include "appsetup.h"
 
@@ -56,7 +57,7 @@ int window(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Truth or Dare"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Truth or Dare"));
     // Lets the desktop match the window to its menu entry (on Wayland above all).
-    QGuiApplication::setDesktopFileName(QStringLiteral(TRUTHORDARE_APP_ID));
+    QGuiApplication::setDesktopFileName(appId());
     QApplication::setWindowIcon(appIcon());
     MyWindow myWindow;
     myWindow.show();
