@@ -72,6 +72,9 @@ fi
 # The prefix is only a name compiled into QtCore; the files go to the cache
 # (-extprefix), and the cache folder is mapped out of every file name the
 # compiler records, so no path of the build machine reaches the .exe.
+# Qt is hardened as the game's own code is (cmake/hardening.cmake): the
+# stack protector and the checked string and memory functions, both from
+# GCC's libssp, which configure's test programs link too.
 # Qt's host tools (moc, rcc, uic and the rest) are Debian's own build of the
 # same Qt, so they are not built again for each target (see below), and
 # precompiled headers spare every Qt source a parse of Qt's large headers.
@@ -107,7 +110,10 @@ configure_options="-xplatform win32-g++ -device-option CROSS_COMPILE=$cross-
  QMAKE_CFLAGS+=-ffunction-sections QMAKE_CFLAGS+=-fdata-sections
  QMAKE_CXXFLAGS+=-ffunction-sections QMAKE_CXXFLAGS+=-fdata-sections
  QMAKE_CFLAGS+=-ffile-prefix-map=@CACHE@/=
- QMAKE_CXXFLAGS+=-ffile-prefix-map=@CACHE@/="
+ QMAKE_CXXFLAGS+=-ffile-prefix-map=@CACHE@/=
+ QMAKE_CFLAGS+=-fstack-protector-strong QMAKE_CXXFLAGS+=-fstack-protector-strong
+ QMAKE_CFLAGS+=-D_FORTIFY_SOURCE=2 QMAKE_CXXFLAGS+=-D_FORTIFY_SOURCE=2
+ QMAKE_LFLAGS+=-fstack-protector-strong"
 # Parts of qtbase that the build would make but the .exe never contains: the
 # host tools (qmake among them), which Debian's take the place of, with the
 # bootstrap library they are built from, and the two platform plugins that

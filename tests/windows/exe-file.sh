@@ -4,8 +4,9 @@
 #
 # The .exe as a file: a 32- or 64-bit GUI program, as BITS says, that imports
 # only DLLs every Windows from 7 on has, carries the app icon and a version
-# resource, and is the program the zip and the installer ship, with its
-# read-me and licences. Nothing here runs a Windows program.
+# resource and an application manifest, and is the program the zip and the
+# installer ship, with its read-me and licences. Nothing here runs a Windows
+# program.
 #
 #   exe-file.sh PROGRAM.exe BITS VERSION PACKAGE.zip INSTALLER.exe
 set -euo pipefail
@@ -67,6 +68,18 @@ for pair in "ProductName:Truth or Dare" "FileVersion:$version" "ProductVersion:$
         fail "version resource: no $name \"$value\""
 done
 pass "version resource: Truth or Dare $version"
+
+# The application manifest, as Windows reads it from the .exe: one, with the
+# id that Windows takes for a program (1), and what it says.
+manifests=$(wrestool -l --type=24 "$exe")
+[ "$(grep -c . <<<"$manifests")" -eq 1 ] ||
+    fail "not one application manifest in the .exe: ${manifests:-none}"
+grep -q -- '--name=1 ' <<<"$manifests" || fail "the manifest's id is not 1: $manifests"
+wrestool -x --raw --type=24 --name=1 -o "$work/manifest.xml" "$exe" ||
+    fail "the manifest cannot be read from the .exe"
+python3 "$root/tests/windows/manifest.py" "$work/manifest.xml" >"$work/manifest.found" \
+        2>"$work/manifest.faults" || fail "the manifest: $(paste -sd ';' "$work/manifest.faults")"
+pass "manifest: $(paste -sd ';' "$work/manifest.found" | sed 's/;/; /g')"
 
 # The icon group, rebuilt from the .exe, holds the app icon's images, size
 # for size and pixel for pixel.
