@@ -119,10 +119,18 @@ program_ends() {
 # Fails if a planted DLL ran beyond those the control program had run.
 # expect_no_more_than_control WHAT
 expect_no_more_than_control() {
+    local found
+    found=$(beyond_control "$1")
+    [ -z "$found" ] || fail "$found"
+}
+
+# What expect_no_more_than_control fails with, empty where nothing ran
+# beyond the control's; for a test that goes on to measure more first.
+beyond_control() {
     local beyond
     beyond=$(comm -23 <(ran) <(printf '%s\n' "${control_ran[@]}" | sed '/^$/d' | sort -u))
     [ -z "$beyond" ] ||
-        fail "$1: the planted $(paste -sd ' ' <<<"$beyond") ran from its folder, beyond the control's; all that ran: $(ran | paste -sd ' ') (records: $(records_listed))"
+        echo "$1: the planted $(paste -sd ' ' <<<"$beyond") ran from its folder, beyond the control's; all that ran: $(ran | paste -sd ' ') (records: $(records_listed))"
 }
 
 # The canary: each planted DLL, loaded by its bare name, runs and records.

@@ -24,8 +24,10 @@ wine_run "$downloads_path\\installer\\$(basename "$installer")" /S </dev/null \
 wineserver --wait
 installed=$(find "$WINEPREFIX/drive_c" -path '*/Truth or Dare/Uninstall.exe' -print -quit)
 [ -n "$installed" ] || fail "installer: no Uninstall.exe installed"
-expect_no_more_than_control "installer"
-pass "installer: installed from Downloads, no planted DLL ran beyond the control's"
+# The uninstaller is measured whatever the installer showed.
+installer_found=$(beyond_control "installer")
+[ -n "$installer_found" ] ||
+    pass "installer: installed from Downloads, no planted DLL ran beyond the control's"
 
 cp "${dlls[@]}" "$(dirname "$installed")/"
 uninstaller=${installed#"$WINEPREFIX/drive_c/"}
@@ -36,5 +38,6 @@ wineserver --wait
 [ ! -e "$(dirname "$installed")/truth-or-dare.exe" ] || fail "uninstaller: the program is still installed"
 expect_no_more_than_control "uninstaller"
 pass "uninstaller: uninstalled with the DLLs beside it, no planted DLL ran beyond the control's"
+[ -z "$installer_found" ] || fail "$installer_found"
 
 echo "all $passed checks passed"
