@@ -1,14 +1,20 @@
 // SPDX-FileCopyrightText: 2026 Truth or Dare developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The control program of wineplanted.sh: it imports kernel32 and user32 alone, and shows a
-// window for a second, so that what a planted DLL's record says of it is
-// what Wine's own DLLs load into every program with a window. Built as
-// canary.exe (CANARY), it loads every DLL in its own folder by its bare
-// name instead, and ends with the number that would not load: each planted
-// DLL must record that it ran, or the test could not see one that did.
+// The control program of planted.sh: it imports kernel32 and user32 alone,
+// and shows a window for a second, so that what a planted DLL's record says
+// of it is what Wine's own DLLs load into every program with a window.
+// Built with COMMON_CONTROLS and the installer's manifest, it also imports
+// the common controls as the installer does, and so shows what Wine's own
+// DLLs load into the installer's process. Built as canary.exe (CANARY), it
+// loads every DLL in its own folder by its bare name instead, and ends with
+// the number that would not load: each planted DLL must record that it ran,
+// or the test could not see one that did.
 
 #include <windows.h>
+#ifdef COMMON_CONTROLS
+#include <commctrl.h>
+#endif
 
 #ifdef CANARY
 void WINAPI WinMainCRTStartup(void)
@@ -50,6 +56,9 @@ static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM w, LPA
 void WINAPI WinMainCRTStartup(void)
 {
     HINSTANCE instance = GetModuleHandleW(NULL);
+#ifdef COMMON_CONTROLS
+    InitCommonControls();
+#endif
     static WNDCLASSW windowClass;
     windowClass.lpfnWndProc = windowProcedure;
     windowClass.hInstance = instance;

@@ -5,11 +5,13 @@
 
   planted.py names FILE...          the DLLs the files may load that are no
                                     KnownDLLs, one a line
-  planted.py build FOLDER FILE...   into FOLDER: for each of those names a
-                                    DLL that forwards every function to the
-                                    system's copy and records that it ran
-                                    (planted.c), the control program and the
-                                    canary (plantcontrol.c), and names.txt
+  planted.py build FOLDER PROGRAM INSTALLER
+                                    into FOLDER: for each of those names of
+                                    both files a DLL that forwards every
+                                    function to the system's copy and
+                                    records that it ran (planted.c), the
+                                    control programs and the canary
+                                    (plantcontrol.c), and names.txt
 
 What a program may load is read from the file itself: the DLLs its import
 table names, and every DLL name its image holds as text (ASCII or UTF-16),
@@ -47,10 +49,11 @@ UTF16_NAME = re.compile(rb"(?<![A-Za-z0-9_.-])(?:[A-Za-z]\x00)(?:[A-Za-z0-9_-]\x
 # the same files a prefix's system folder has.
 MACHINES = {
     pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"]:
-        ("i686-w64-mingw32-gcc", Path("/usr/lib/i386-linux-gnu/wine/i386-windows")),
+        ("i686-w64-mingw32", Path("/usr/lib/i386-linux-gnu/wine/i386-windows")),
     pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"]:
-        ("x86_64-w64-mingw32-gcc", Path("/usr/lib/x86_64-linux-gnu/wine/x86_64-windows")),
+        ("x86_64-w64-mingw32", Path("/usr/lib/x86_64-linux-gnu/wine/x86_64-windows")),
 }
+RT_MANIFEST = 24
 
 
 def fail(message):
@@ -105,13 +108,27 @@ def forwarding_def(name, system_copy):
     return "\n".join(lines) + "\n"
 
 
+def manifest_of(path):
+    """The application manifest in the file's resources."""
+    pe = pefile.PE(str(path))
+    resources = getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None)
+    for kind in resources.entries if resources else []:
+        if kind.id == RT_MANIFEST:
+            for name in kind.directory.entries:
+                for language in name.directory.entries:
+                    data = language.data.struct
+                    return pe.get_data(data.OffsetToData, data.Size)
+    fail(f"{path} has no manifest")
+
+
 def compile_program(compiler, source, output, *options):
     subprocess.run([compiler, "-O2", "-Wall", "-Wextra", "-Werror", "-nostdlib", "-mwindows",
                     "-o", str(output), str(source), *options, "-lkernel32"], check=True)
 
 
-def build(folder, files):
-    names, (compiler, system_folder) = planted_names(files)
+def build(folder, program, installer):
+    names, (triple, system_folder) = planted_names([program, installer])
+    compiler = f"{triple}-gcc"
     if shutil.which(compiler) is None:
         fail(f"no {compiler} (MinGW-w64) to build the planted DLLs with")
     folder.mkdir(parents=True, exist_ok=True)
@@ -125,7 +142,16 @@ def build(folder, files):
             if not system_copy.exists():
                 print(f"planted: {name}.dll: no system copy in {system_folder}; "
                       "planted without exports", file=sys.stderr)
-    compile_program(compiler, HERE / "plantcontrol.c", folder / "control.exe", "-luser32")
+        compile_program(compiler, HERE / "plantcontrol.c", folder / "control.exe", "-luser32")
+        # The installer's control, with the installer's own manifest.
+        manifest = Path(scratch) / "installer.manifest"
+        manifest.write_bytes(manifest_of(installer))
+        resources = Path(scratch) / "installer-control.rc"
+        resources.write_text(f'1 24 "{manifest}"\n', encoding="ascii")
+        resource_object = Path(scratch) / "installer-control.o"
+        subprocess.run([f"{triple}-windres", str(resources), str(resource_object)], check=True)
+        compile_program(compiler, HERE / "plantcontrol.c", folder / "installer-control.exe",
+                        "-DCOMMON_CONTROLS", str(resource_object), "-lcomctl32", "-luser32")
     compile_program(compiler, HERE / "plantcontrol.c", folder / "canary.exe", "-DCANARY")
     (folder / "names.txt").write_text("".join(f"{name}\n" for name in names), encoding="ascii")
     return names
@@ -135,8 +161,8 @@ def main(argv):
     if len(argv) >= 3 and argv[1] == "names":
         names, _ = planted_names([Path(a) for a in argv[2:]])
         print("\n".join(names))
-    elif len(argv) >= 4 and argv[1] == "build":
-        build(Path(argv[2]), [Path(a) for a in argv[3:]])
+    elif len(argv) == 5 and argv[1] == "build":
+        build(Path(argv[2]), Path(argv[3]), Path(argv[4]))
     else:
         print(__doc__, file=sys.stderr)
         return 2

@@ -151,23 +151,3 @@ start_windows_program "$downloads_path\\control\\control.exe"
 program_ends "control"
 mapfile -t control_ran < <(ran)
 pass "control: Wine's own DLLs load by name, beside a program that imports only kernel32 and user32: ${control_ran[*]:-none}"
-
-# The canary: each planted DLL, loaded by its bare name, runs and records.
-plant canary "$work/planted/canary.exe"
-clear_records
-status=0
-wine_run "$downloads_path\\canary\\canary.exe" </dev/null >"$work/canary.log" 2>&1 || status=$?
-[ "$status" -eq 0 ] || fail "canary: $status of ${#names[@]} planted DLLs did not load by name"
-missing=$(comm -13 <(ran) <(printf '%s\n' "${names[@]}" | sort -u))
-[ -z "$missing" ] || fail "canary: $(paste -sd ' ' <<<"$missing") loaded but recorded nothing"
-pass "canary: each planted DLL runs and records when loaded by name: ${names[*]}"
-
-# The control: what Wine's own DLLs load by name into a program with a
-# window.
-plant control "$work/planted/control.exe"
-clear_records
-start_windows_program "$downloads_path\\control\\control.exe"
-program_ends "control"
-mapfile -t control_ran < <(ran)
-pass "control: Wine's own DLLs load by name, beside a program that imports only kernel32 and user32: ${control_ran[*]:-none}"
-

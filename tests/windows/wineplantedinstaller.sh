@@ -6,7 +6,8 @@
 # DLLs planted beside the installer in a Downloads folder (planted.sh), it
 # installs silently from there; then the uninstaller, with the same DLLs
 # beside it in the program's folder, uninstalls. No planted DLL may run
-# beyond those that Wine's own DLLs load into the control program.
+# beyond those that Wine's own DLLs load into the control program, or into
+# a second one that imports the common controls as the installer does.
 #
 #   wineplantedinstaller.sh PROGRAM.exe INSTALLER.exe XWINDOWTOOL STATE_DIR
 set -euo pipefail
@@ -14,6 +15,18 @@ set -euo pipefail
 session_name=wineplantedinstaller
 # shellcheck source=tests/windows/planted.sh
 source "$(dirname "${BASH_SOURCE[0]}")/planted.sh"
+
+# The installer's stub imports the common controls, which its manifest
+# takes from Windows' side-by-side folder: what Wine's own DLLs load into
+# such a program is measured with a control that imports them too, with the
+# installer's manifest.
+plant installer-control "$work/planted/installer-control.exe"
+clear_records
+start_windows_program "$downloads_path\\installer-control\\installer-control.exe"
+program_ends "installer's control"
+mapfile -t installer_control_ran < <(ran)
+pass "installer's control: Wine's own DLLs load by name, beside a program that imports what the installer's stub imports: ${installer_control_ran[*]:-none}"
+control_ran+=("${installer_control_ran[@]}")
 
 # The installer, started from Downloads, silently; then the uninstaller,
 # with the DLLs planted beside it in the program's folder.
