@@ -41,7 +41,9 @@ if(WIN32)
     set(CPACK_NSIS_MUI_UNIICON ${truthordare_windows_icon})
     # The icon of the entry in Windows' list of installed programs.
     set(CPACK_NSIS_INSTALLED_ICON_NAME truth-or-dare.exe)
-    set(CPACK_NSIS_MUI_FINISHPAGE_RUN truth-or-dare.exe)
+    # No "Run" on the finish page: the installer runs as administrator, and
+    # so would the game it starts. Debian's NSIS has no sound way to start a
+    # program as the user who started the installer.
     set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
     set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
     set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)

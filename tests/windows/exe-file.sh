@@ -115,3 +115,13 @@ for file in truth-or-dare.exe README.txt LICENSE.txt licenses/qt/LICENSE.LGPL3 \
 done
 cmp -s "$work/installer/truth-or-dare.exe" "$exe" || fail "installer: another .exe"
 pass "installer: the .exe, its read-me and the licences"
+
+# The installer runs as administrator, so a game it started would too: its
+# finish page offers no "Run", and its script runs the program nowhere (the
+# one Exec of it was that page's). Read from its compiled script.
+/usr/bin/python3 "$root/tests/windows/nsisheader.py" "$installer" >"$work/nsis-strings" ||
+    fail "the installer's script cannot be read"
+grep -qx 'Completing ' "$work/nsis-strings" || fail "installer: no finish page in its script"
+! grep -qx '&Run ' "$work/nsis-strings" || fail "installer: the finish page offers to run the game"
+! grep -q 'truth-or-dare\.exe"$' "$work/nsis-strings" || fail "installer: its script runs the game"
+pass "installer: its finish page starts no game as administrator"
