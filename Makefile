@@ -96,11 +96,15 @@ endif
 TEST_PHASES ?=
 test-phases: test-plain test-sanitize test-qt5 test-last
 
+# The goals that run the Windows builds' tests, the Wine tests among them:
+# make test (its phases, test-last among them) and make test-windows.
+wine_test_goals := test-phases test-last test-windows
+
 # Qt for Windows takes longest to build where it is not cached yet: it starts
 # first, in the background, as soon as its own packages are in, and the
 # Windows builds wait for it. The other packages go in beside it.
 ifneq ($(filter test-phases,$(MAKECMDGOALS)),)
-packages: | qt-windows-start guest-start
+packages: | qt-windows-start
 endif
 
 qt-windows-start: qt-windows-packages
@@ -111,8 +115,13 @@ qt-windows-packages:
 
 # So does the guest that runs the 32-bit Wine tests where this machine runs
 # no 32-bit programs (tools/guest/README.md, which says how to switch it
-# off): its image is built beside Qt for Windows, and the guest's start in
-# the 32-bit Windows tests waits for it.
+# off), in every make that runs the Wine tests: its packages go in first,
+# its image is built beside Qt for Windows, and the guest's start in the
+# 32-bit Windows tests waits for it.
+ifneq ($(filter $(wine_test_goals),$(MAKECMDGOALS)),)
+packages: | guest-start
+endif
+
 guest-start:
 	sh tools/guest/background.sh $(BUILD)
 
@@ -188,7 +197,7 @@ endif
 # use, into the Windows builds (make test, make test-windows); make windows
 # builds the release alone. The files shipped are the same bytes either way,
 # which the second clone checks: it builds the release.
-ifneq ($(filter test-phases test-last test-windows,$(MAKECMDGOALS)),)
+ifneq ($(filter $(wine_test_goals),$(MAKECMDGOALS)),)
 WINDOWS_TESTS := --tests=$(abspath $(BUILD))/tests/realwindow/xwindowtool
 endif
 windows_options = $(WINDOWS_TESTS) $(if $(COMPILER_CACHE),--launcher=$(COMPILER_CACHE))
@@ -201,8 +210,7 @@ windows-x86_64:
 
 # The Wine tests drive the window with the Linux build's X tool. Where this
 # machine runs no 32-bit programs, the 32-bit Wine tests run in a guest
-# (tools/guest/), or are skipped where qemu cannot run either; CTest keeps a
-# skipped test's output to itself, so its reason is printed here.
+# (tools/guest/), which this make installs and starts.
 test-windows: packages windows xwindowtool
 	$(MAKE) --no-print-directory -j --output-sync=target wine-tests
 
@@ -220,16 +228,20 @@ test-last: packages package windows xwindowtool
 	$(MAKE) --no-print-directory -j --output-sync=target wine-tests second-clone
 
 # The two builds' Wine tests side by side: where the 32-bit ones run in the
-# guest, they spend minutes in it that the 64-bit ones would wait out.
+# guest, they spend minutes in it that the 64-bit ones would wait out. A Wine
+# test is skipped only where its Wine cannot run here nor in the guest, or
+# the guest is switched off; CTest keeps a skipped test's output to itself,
+# so the reasons are printed after both, and noted in make test's closing
+# table.
+wine_report := --output-junit Testing/Temporary/junit.xml
 wine-tests: wine-tests-i686 wine-tests-x86_64
+	@python3 tools/skipped-tests.py $(WINDOWS_BUILD) $(WINDOWS64_BUILD)
 
 wine-tests-i686:
-	$(PHASE) "Windows tests (i686)" $(call ctest_in,$(WINDOWS_BUILD))
-	@grep -h '^SKIP: ' $(WINDOWS_BUILD)/Testing/Temporary/LastTest.log || true
+	$(PHASE) "Windows tests (i686)" $(call ctest_in,$(WINDOWS_BUILD)) $(wine_report)
 
 wine-tests-x86_64:
-	$(PHASE) "Windows tests (x86_64)" $(call ctest_in,$(WINDOWS64_BUILD))
-	@grep -h '^SKIP: ' $(WINDOWS64_BUILD)/Testing/Temporary/LastTest.log || true
+	$(PHASE) "Windows tests (x86_64)" $(call ctest_in,$(WINDOWS64_BUILD)) $(wine_report)
 
 # Nothing waits for the second clone but the end: it takes what the suites
 # leave of the processors, so that the sanitized suites, the longest chain,

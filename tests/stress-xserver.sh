@@ -201,7 +201,6 @@ fi
 if wants wine; then
     for windows in "${windows_builds[@]}"; do
         [ -f "$windows/truth-or-dare.exe" ] || continue
-        # The 32-bit build has no screen-reader test; CTest runs what it has.
         run_beside "$(basename "$windows")" ctest_runs "$windows" "($(basename "$windows"))" \
             wine_game wine_installer wine_plugins wine_screenreader wine_planted_dlls \
             wine_planted_installer

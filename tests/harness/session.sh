@@ -143,10 +143,15 @@ eventually() {
 # just as another tool left was thrown out ("could not connect to display",
 # "AT-SPI: Cannot open default display") and the bus address on the root
 # window lost.
+#
+# -r: no key repeats by itself. A key xdotool taps is held for as long as
+# the machine takes between its press and its release, and where that is
+# longer than the repeat delay (a busy machine, a guest under emulation),
+# the server repeated it: "AAanna" for "Anna".
 start_xvfb() {
     local display
     : >"$work/displayfd"
-    Xvfb -nolisten tcp -noreset -screen 0 1024x768x24 -dpi 96 \
+    Xvfb -nolisten tcp -noreset -r -screen 0 1024x768x24 -dpi 96 \
         -displayfd 3 3>"$work/displayfd" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     while kill -0 "$xvfb_pid" 2>/dev/null && [ ! -s "$work/displayfd" ]; do
