@@ -45,8 +45,8 @@ TESTS = HERE.parent.parent / "tests"
 BOOT_SECONDS = 600
 FIRST_BOOT_SECONDS = 3600
 # The guest's processors: two for each Wine test it runs at once (serve.sh),
-# as many as this machine can give, for the four 32-bit Wine tests at most.
-PROCESSORS = max(2, min(len(os.sched_getaffinity(0)), 8))
+# as many as this machine can give, for the six 32-bit Wine tests at most.
+PROCESSORS = max(2, min(len(os.sched_getaffinity(0)), 12))
 
 
 class HarnessFailure(Exception):
