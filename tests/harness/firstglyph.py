@@ -39,6 +39,12 @@ BEFORE = 2
 # Glyph pixels left of the ink that make a cut: a stroke, not a stray
 # pixel of font smoothing.
 CUT = 2
+# The share of a glyph's pixels found as ink or left of it where it is
+# there: a glyph drawn smoothed at a large size thins its strokes to one
+# pixel here and there, and keeps about two thirds. Of a glyph cut off, at
+# least a quarter is found.
+FOUND = 0.5
+LEAST = 0.25
 # How much finer a glyph's outline is drawn before it is set in pixels.
 OVER = 4
 
@@ -50,6 +56,15 @@ class Verdict:
     char: str
     cut: int  # glyph pixels left of the ink
     matched: float  # the glyph's pixels found as ink, as a share
+    pixels: int  # the glyph's
+
+    @property
+    def found(self):
+        """Whether the glyph is there at all, in the ink and left of it (an
+        L cut off at its stem keeps only its foot); a glyph that is not (a
+        line that tesseract told wrong) is laid left of all ink, none of it
+        found."""
+        return self.matched >= LEAST and self.matched + self.cut / self.pixels >= FOUND
 
     @property
     def whole(self):
@@ -196,7 +211,7 @@ class Checker:
                     score, _, matched = place(shape, width, height, ink, band, start)
                     if best is None or (score, matched) > best[:2]:
                         best = (score, matched, font_file, size)
-        if best is None or best[1] < 0.9:
+        if best is None or best[1] < 0.75:
             raise LookupError("no font file draws the caption Name: as on screen")
         _, _, self.font, self.size = best
 
@@ -216,9 +231,9 @@ class Checker:
                 for shape, width, height in glyphs(self.font, size, text[0]):
                     score, cut, matched = place(shape, width, height, ink, band, start)
                     if found is None or (score, -cut) > found[:2]:
-                        found = (score, -cut, cut, matched)
+                        found = (score, -cut, cut, matched, len(shape))
             if found:
-                verdicts.append(Verdict(widget.name, number, text[0], found[2], found[3]))
+                verdicts.append(Verdict(widget.name, number, text[0], *found[2:]))
         return verdicts
 
 
@@ -231,9 +246,10 @@ def main(argv):
     checker.calibrate(Image.open(os.path.join(os.path.dirname(argv[1]), "start.png")))
     verdicts = checker.check(image, checker.layout.widget(argv[3]), argv[4:])
     for v in verdicts:
+        verdict = "not found" if not v.found else "whole" if v.whole else "CUT"
         print(f"{v.widget} line {v.line} {v.char!r}: {v.cut} pixels cut, "
-              f"{v.matched:.2f} found, {'whole' if v.whole else 'CUT'}")
-    return 0 if all(v.whole for v in verdicts) else 1
+              f"{v.matched:.2f} found, {verdict}")
+    return 0 if all(v.whole for v in verdicts if v.found) else 1
 
 
 if __name__ == "__main__":

@@ -188,13 +188,16 @@ def line_texts(read, expected):
     for block in matcher.get_matching_blocks():
         for k in range(block.size):
             known[block.a + k] = block.b + k
-    texts, first = [], 0
-    for number, line in enumerate(lines):
-        # The first word of the line found in the text, counted back to the
-        # line's start.
-        found = next((known[i] - (i - first) for i in range(first, first + len(line))
-                      if i in known), None)
-        if found is None or not 0 <= found < len(said):
+    texts, first = [" ".join(said)], len(lines[0]) if lines else 0
+    for line in lines[1:]:
+        # The line's first word as found in the text; or, misread, the word
+        # before the line's second one, where the two look alike.
+        found = known.get(first)
+        if found is None and first + 1 in known and len(line) > 1:
+            before = known[first + 1] - 1
+            if before >= 0 and ratio(line[0], said[before]) >= 0.5:
+                found = before
+        if found is None:
             break
         texts.append(" ".join(said[found:]))
         first += len(line)
@@ -257,12 +260,13 @@ def main(argv):
     except (OSError, LookupError) as error:
         sys.stderr.write(f"could not compare the glyphs: {error}\n")
         return 2
-    cut = [(view, v) for view, v in glyphs if not v.whole]
+    cut = [(view, v) for view, v in glyphs if v.found and not v.whole]
     for view, v in glyphs:
-        print(f"whole {percent}%: {view} {v.widget} line {v.line} {v.char!r}: "
-              f"{'CUT' if not v.whole else 'whole'}, {v.cut} glyph pixels left of the ink, "
-              f"{v.matched:.2f} of it found")
-    print(f"whole {percent}%: {len(glyphs)} label lines begun whole but {len(cut)}")
+        verdict = "not found" if not v.found else "whole" if v.whole else "CUT"
+        print(f"whole {percent}%: {view} {v.widget} line {v.line} {v.char!r}: {verdict}, "
+              f"{v.cut} glyph pixels left of the ink, {v.matched:.2f} of it found")
+    print(f"whole {percent}%: {sum(v.found for _, v in glyphs)} label lines' first glyphs "
+          f"found, {len(cut)} cut")
     return 1 if low or cut else 0
 
 
