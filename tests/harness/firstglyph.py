@@ -6,8 +6,9 @@
 # whole. Tesseract guesses a letter that lost a column (an H without its
 # left stem still reads "Hoe" in a Dutch sentence, now and then "doe"):
 # this compares the ink at the line's start with the glyph itself, drawn
-# from the font file the screen uses. The glyph, laid where it matches the
-# ink best, must not reach left of the ink: what lies there was cut off.
+# from the font file the screen uses. Where the ink touches the first
+# column that Qt's clip leaves the widget, the glyph, laid where it matches
+# the ink best, must not reach left of the ink: what lies there was cut off.
 #
 #   firstglyph.py SCREEN.png PERCENT WIDGET TEXT [TEXT...]
 #       Prints the verdict for each line of WIDGET on SCREEN, the lines'
@@ -188,6 +189,12 @@ class Checker:
         self.font = None
         self.size = None
 
+    def clip_edge(self, widget):
+        """The first screen column that Qt's clip leaves the widget, in the
+        area's columns: its scaled left edge, rounded half up."""
+        edge = widget.rect.x * self.factor
+        return int(edge + 0.5) - self.area(widget).x
+
     def area(self, widget):
         area = self.layout.on_view(widget).scaled(self.factor)
         return layout.Rect(area.x - BEFORE, area.y, area.width + BEFORE, area.height)
@@ -224,12 +231,17 @@ class Checker:
             if not text:
                 continue
             start = min(x for x, y in ink if band[0] <= y < band[1])
+            # Ink that begins right of the clip's edge has lost nothing to
+            # it: a glyph has no blank column at its left side. Only where it
+            # touches the edge may the glyph reach on beyond it.
+            touches = start <= self.clip_edge(widget)
             # A long text may be set smaller than the caption; and one glyph
             # alone tells a size from the next less well than the line does.
             found = None
             for size in range(max(5, self.size * 2 // 3), self.size + 3):
                 for shape, width, height in glyphs(self.font, size, text[0]):
                     score, cut, matched = place(shape, width, height, ink, band, start)
+                    cut = cut if touches else 0
                     if found is None or (score, -cut) > found[:2]:
                         found = (score, -cut, cut, matched, len(shape))
             if found:
