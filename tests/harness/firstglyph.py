@@ -17,8 +17,8 @@
 #
 # legible.py imports it and checks every label it reads.
 
-import os
 import functools
+import os
 import subprocess
 import sys
 from dataclasses import dataclass
