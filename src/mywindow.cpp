@@ -7,6 +7,7 @@
 #include "appid.h"
 #include "appicon.h"
 #include "appsetup.h"
+#include "pixelgridstyle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -50,6 +51,8 @@ int window(int argc, char *argv[])
 {
     setUpApplication();
     QApplication app(argc, argv);
+    // The desktop's style, with texts on whole screen pixels at any scale.
+    QApplication::setStyle(new PixelGridStyle);
     // Names the application as its window is named. The accessibility tree
     // takes the application's name, not its display name; on X11 the name is
     // only WM_CLASS's class part, and the instance part that the desktop

@@ -30,7 +30,7 @@ play_game() {
     xdotool key Return
     eventually differs_from "$cursor_pixels" typed one "${area_textAllNames[@]}" ||
         fail "Return: the roster did not change"
-    [ "$(changed_pixels focused one "${area_textInputName[@]}")" -le "$cursor_pixels" ] ||
+    [ "$(changed_pixels focused one "${inside_textInputName[@]}")" -le "$cursor_pixels" ] ||
         fail "Return: the field was not emptied"
     pass "Return: the name moved from the field to the roster"
 
@@ -128,7 +128,7 @@ play_game_by_keyboard() {
             # Emptied but for the blinking cursor, which may be on in one
             # shot and off in the other: a 16 pt one changes about 25 pixels.
             if [ "$emptied" = emptied ]; then
-                [ "$(changed_pixels keys-start "$shot" "${area_textInputName[@]}")" -le $((2 * cursor_pixels)) ] ||
+                [ "$(changed_pixels keys-start "$shot" "${inside_textInputName[@]}")" -le $((2 * cursor_pixels)) ] ||
                     fail "keys: $what: the field was not emptied"
             fi
             pass "keys: $what: the window changed at $area$([ "$emptied" = - ] || echo ", the field emptied")"

@@ -15,8 +15,11 @@
 # keeps them under: start.png (no names yet), names.png (the players in the
 # roster), level.png, choice.png, prompt-truth.png and prompt-dare.png. The
 # drawn player must be one of the players, a prompt one of its pool's
-# (../../src/content/). Prints the figure of every widget; ends with status
-# 1 when one is below the limit, 2 when tesseract cannot read at all.
+# (../../src/content/). Prints the figure of every widget; then, for each
+# line of a left-aligned label, whether its first glyph is whole
+# (firstglyph.py), which tesseract may read right even with a column lost.
+# Ends with status 1 when a figure is below the limit or a glyph was cut,
+# 2 when tesseract cannot read at all or no font draws the screens.
 
 import difflib
 import os
@@ -35,6 +38,7 @@ except ImportError as missing:
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
+import firstglyph  # noqa: E402
 import layout  # noqa: E402
 
 CONTENT = os.path.join(HERE, "..", "..", "src", "content")
@@ -172,6 +176,54 @@ def expectations(level, players, all_pools):
     }
 
 
+def line_texts(read, expected):
+    """What each line that tesseract read says, as the expected text has it
+    from that line's first word on: a line's first glyph may be the one cut
+    off, and read wrong."""
+    lines = [line.split() for line in read.splitlines() if line.strip()]
+    said = normal(expected).split()
+    seen = [(number, word) for number, line in enumerate(lines) for word in line]
+    matcher = difflib.SequenceMatcher(None, [normal(w) for _, w in seen], said, autojunk=False)
+    known = {}
+    for block in matcher.get_matching_blocks():
+        for k in range(block.size):
+            known[block.a + k] = block.b + k
+    texts, first = [" ".join(said)], len(lines[0]) if lines else 0
+    for line in lines[1:]:
+        # The line's first word as found in the text; or, misread, the word
+        # before the line's second one, where the two look alike.
+        found = known.get(first)
+        if found is None and first + 1 in known and len(line) > 1:
+            before = known[first + 1] - 1
+            if before >= 0 and ratio(line[0], said[before]) >= 0.5:
+                found = before
+        if found is None:
+            break
+        texts.append(" ".join(said[found:]))
+        first += len(line)
+    return texts
+
+
+def whole_first_glyphs(folder, factor, asked, pages):
+    """Every line of each left-aligned label, begun with its first glyph
+    whole (firstglyph.py)."""
+    checker = firstglyph.Checker(factor)
+    checker.calibrate(Image.open(os.path.join(folder, "start.png")))
+    verdicts = []
+    for (view, widget, candidates), read in zip(asked, pages):
+        if widget.class_name != "QLabel":
+            continue
+        _, expected = best(read, candidates)
+        texts = line_texts(read, expected)
+        image = Image.open(os.path.join(folder, f"{view}.png"))
+        lines = len(firstglyph.lines_of(firstglyph.ink_of(image, checker.area(widget))))
+        # Where tesseract saw another number of lines, only the first is known.
+        if len(texts) != lines:
+            texts = [normal(expected)]
+        verdicts += [(view, v) for v in checker.check(image, widget, texts)]
+    return verdicts
+
+
 def main(argv):
     if len(argv) < 5:
         sys.exit("usage: legible.py SCREENS PERCENT LEVEL PLAYER...")
@@ -203,7 +255,19 @@ def main(argv):
     print(f"legible {percent}%: {len(readings)} widgets read, {len(low)} below {LIMIT}; "
           f"least {least.ratio:.3f} ({least.screen} {least.widget}), "
           f"mean {sum(r.ratio for r in readings) / len(readings):.3f}")
-    return 1 if low else 0
+    try:
+        glyphs = whole_first_glyphs(folder, reader.factor, asked, pages)
+    except (OSError, LookupError) as error:
+        sys.stderr.write(f"could not compare the glyphs: {error}\n")
+        return 2
+    cut = [(view, v) for view, v in glyphs if v.found and not v.whole]
+    for view, v in glyphs:
+        verdict = "not found" if not v.found else "whole" if v.whole else "CUT"
+        print(f"whole {percent}%: {view} {v.widget} line {v.line} {v.char!r}: {verdict}, "
+              f"{v.cut} glyph pixels left of the ink, {v.matched:.2f} of it found")
+    print(f"whole {percent}%: {sum(v.found for _, v in glyphs)} label lines' first glyphs "
+          f"found, {len(cut)} cut")
+    return 1 if low or cut else 0
 
 
 if __name__ == "__main__":

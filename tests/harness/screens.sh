@@ -31,6 +31,12 @@ use_scale() {
     # several times that.
     cursor_pixels=$((20 * $1 * (($1 + 99) / 100) / 100))
     text_pixels=$((60 * $1 / 100))
+    # Inside the field's frame, where its text is: the Windows styles fade
+    # the frame's colour in and out as the pointer and the focus come and
+    # go, slowly enough under load that two shots in a row may agree midway.
+    local x y w h frame=$(((3 * $1 + 99) / 100))
+    read -r x y w h <<<"${area_textInputName[*]}"
+    inside_textInputName=($((x + frame)) $((y + frame)) $((w - 2 * frame)) $((h - 2 * frame)))
 }
 use_scale 100
 title='^Truth or Dare$'

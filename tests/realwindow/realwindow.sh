@@ -4,13 +4,13 @@
 #
 # Plays a whole game of the built program in a real X window on a private
 # Xvfb server, with real X input, and checks every step by what changed on
-# screen, and reads every text a player reads (at 100 % and at 150 %). Then
-# measures the window at four screen scales.
+# screen, and reads every text a player reads (at 100 %, 125 % and 150 %).
+# Then measures the window at four screen scales.
 #
 #   realwindow.sh PROGRAM XWINDOWTOOL DESKTOP_ENTRY SCREENS [SCREENSHOT_DIR]
 #
-# The screens of the games read are kept in SCREENS/100 and SCREENS/150,
-# named by screen. With SCREENSHOT_DIR, the README's screenshots are saved
+# The screens of the games read are kept in SCREENS/100, SCREENS/125 and
+# SCREENS/150, named by screen. With SCREENSHOT_DIR, the README's screenshots are saved
 # there as well.
 set -euo pipefail
 
@@ -88,15 +88,18 @@ if [ -n "$screenshots" ]; then
     echo "screenshots written to $screenshots"
 fi
 
-# --- At 150 % -----------------------------------------------------------------
+# --- At 125 % and 150 % -------------------------------------------------------
 
-# The mouse game again on a screen scaled to 150 %, every step checked in
-# that screen's pixels, and read.
-scale=(QT_SCALE_FACTOR=1.5)
-use_scale 150
-start_game
-play_game
-read_game 150 "$screens/150"
+# The mouse game again on a screen scaled to 125 % and to 150 %, every step
+# checked in that screen's pixels, and read. At 125 % the labels at x = 50
+# begin half a pixel into a screen pixel, where a glyph may lose a column.
+for percent in 125 150; do
+    scale=(QT_SCALE_FACTOR="$(printf '%d.%02d' $((percent / 100)) $((percent % 100)))")
+    use_scale "$percent"
+    start_game
+    play_game
+    read_game "$percent" "$screens/$percent"
+done
 scale=()
 use_scale 100
 

@@ -7,9 +7,9 @@
 # real-window test does; then the window is closed as a window manager's
 # close button closes it, and the program must end with status 0. Then a
 # game played with the keyboard alone, and last the first game again with
-# Windows set to 150 %. Every text a player reads is read on the screens of
-# both first games (legible.py); they are kept in STATE_DIR/screens/100 and
-# STATE_DIR/screens/150, named by screen.
+# Windows set to 125 % and to 150 %. Every text a player reads is read on the
+# screens of the mouse games (legible.py); they are kept in
+# STATE_DIR/screens/100, 125 and 150, named by screen.
 #
 #   winegame.sh PROGRAM.exe XWINDOWTOOL STATE_DIR [SCREENSHOT]
 #
@@ -48,13 +48,17 @@ read_game 100 "$state/screens/100"
 start_game
 play_game_by_keyboard 4
 
-# Windows set to 150 %: the same layout, one and a half times as large, its
-# place too, as on Linux.
-sign_in 144
-use_scale 150
-start_game
-play_game
-read_game 150 "$state/screens/150"
+# Windows set to 125 % (the scale it picks for most 15-inch laptops) and to
+# 150 %: the same layout, that much larger, its place too, as on Linux. At
+# 125 % the labels at x = 50 begin half a pixel into a screen pixel.
+for dpi in 120 144; do
+    percent=$((dpi * 100 / 96))
+    sign_in "$dpi"
+    use_scale "$percent"
+    start_game
+    play_game
+    read_game "$percent" "$state/screens/$percent"
+done
 
 if [ -n "$screenshot" ]; then
     cp "$state/screens/100/prompt-truth.png" "$screenshot"
