@@ -7,6 +7,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -52,6 +53,15 @@ double chiSquareTail(double statistic, int degreesOfFreedom)
     return std::exp(logPrefix) * h;
 }
 
+// How many times each text stands in the list.
+QHash<QString, int> weights(const QStringList &entries)
+{
+    QHash<QString, int> weight;
+    for (const QString &entry : entries)
+        ++weight[entry];
+    return weight;
+}
+
 // Pearson's statistic of the counts against the expected shares, where the
 // shares are each text's number of entries in the drawn-from list, and the
 // number of texts it is summed over.
@@ -63,9 +73,7 @@ struct ChiSquare
 
 ChiSquare chiSquare(const QHash<QString, int> &observed, const QStringList &drawnFrom)
 {
-    QHash<QString, int> weight;
-    for (const QString &entry : drawnFrom)
-        ++weight[entry];
+    const QHash<QString, int> weight = weights(drawnFrom);
     int total = 0;
     for (int n : observed)
         total += n;
@@ -95,6 +103,28 @@ int sampleSize(int draws)
     bool given = false;
     const int divisor = qEnvironmentVariableIntValue("TURNS_SAMPLE_DIVISOR", &given);
     return given && divisor > 1 ? draws / divisor : draws;
+}
+
+// The chance that a fair draw from the list leaves a text unseen in the given
+// number of draws: a text that stands w times among n entries is missed with
+// (1 - w/n)^draws.
+double missedOdds(int weight, int entries, int draws)
+{
+    return std::exp(draws * std::log1p(-double(weight) / entries));
+}
+
+// How many draws from the list show every text but with odds below `odds`:
+// the chance that any text is missed is at most the sum of each one's
+// (a union bound), and so at most distinct · (1 - w/n)^draws for the text
+// that stands fewest times (w) among the n entries.
+int drawsToSeeEvery(const QStringList &entries, double odds)
+{
+    const QHash<QString, int> weight = weights(entries);
+    int fewest = entries.size();
+    for (int w : weight)
+        fewest = std::min(fewest, w);
+    const double perDraw = -std::log1p(-double(fewest) / entries.size());
+    return int(std::ceil(std::log(weight.size() / odds) / perDraw));
 }
 
 } // namespace
@@ -305,10 +335,15 @@ void TestTurns::everyPromptFits()
         return *known;
     };
 
-    // Draw until every entry has been shown; far more draws than needed.
+    // Draw until every entry has been shown, for at most so many draws that
+    // a fair draw leaves one out with odds below 1e-11 in a row, and in all
+    // the rows of a run together below 1e-9 (a few thousand draws; a fair
+    // draw sees a pool of n in about n·ln n): a prompt that can never be
+    // drawn fails within seconds.
+    const int maxDraws = drawsToSeeEvery(entries, 1e-11);
     QSet<QString> seen;
     int shrunk = 0;
-    for (int draw = 0; draw < 50000 && seen.size() < distinct; ++draw) {
+    for (int draw = 0; draw < maxDraws && seen.size() < distinct; ++draw) {
         QVERIFY(click(*myWindow, choice));
         const QString prompt = promptLabel()->text();
         seen.insert(prompt);
@@ -332,7 +367,25 @@ void TestTurns::everyPromptFits()
         }
         QVERIFY(click(*myWindow, "buttonDone"));
     }
-    QCOMPARE(seen.size(), distinct);
+    if (seen.size() < distinct) {
+        const QHash<QString, int> weight = weights(entries);
+        double anyMissed = 0;
+        for (int w : weight)
+            anyMissed += missedOdds(w, entries.size(), maxDraws);
+        QStringList missing;
+        for (auto it = weight.cbegin(); it != weight.cend(); ++it) {
+            if (!seen.contains(it.key())) {
+                missing.append(QStringLiteral("\"%1\" (a fair draw misses it with odds %2)")
+                                   .arg(it.key())
+                                   .arg(missedOdds(it.value(), entries.size(), maxDraws), 0, 'g', 2));
+            }
+        }
+        missing.sort();
+        QFAIL(qPrintable(QStringLiteral("%1 of %2 prompts never drawn in %3 draws, where a fair "
+                                        "draw leaves any out with odds at most %4: %5")
+                             .arg(missing.size()).arg(distinct).arg(maxDraws)
+                             .arg(anyMissed, 0, 'g', 2).arg(missing.join(QStringLiteral(", ")))));
+    }
     qInfo("%d of the draws were shown smaller than %.1f pt", shrunk, regular.pointSizeF());
 }
 
