@@ -153,7 +153,7 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 say "no Qt for Windows ($cross) in $cache yet; building Qt $qt_version once for this machine"
-say "(tests/README.md says how long it takes; later builds reuse it)"
+say "(README.md says how long it takes; later builds reuse it)"
 
 # Debian's source package, through a private apt state that lists the
 # machine's own Debian archives as deb-src: the machine's apt configuration is

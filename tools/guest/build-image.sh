@@ -55,7 +55,7 @@ if [ -f "$image/.complete" ]; then
     echo "$image"
     exit 0
 fi
-say "no guest in $cache yet; building it once for this machine (tests/README.md says how long it takes)"
+say "no guest in $cache yet; building it once for this machine (README.md says how long it takes)"
 scratch=$cache/$key.partial
 rm -rf "$scratch" "$image"
 mkdir -p "$scratch"
