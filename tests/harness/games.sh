@@ -63,11 +63,8 @@ play_game() {
     click_on buttonDone
     eventually shows_choice next || fail "continue: no choice screen"
     expect_geometry "$home_geometry" "continue"
-    # Truth lies under the click on Done. On busy cores the pointer may have
-    # crossed the corner before this screen came: it crosses it again now,
-    # as a player's hand moves on, and the button shown where the pointer
-    # last was may still be fading out its hover highlight.
-    pointer_away
+    # Truth lies under the click on Done: it may still be fading out the
+    # hover highlight it had until the pointer reached the corner (click).
     read -r -a choices <<<"$(area_around buttonDare buttonTruth)"
     eventually same_as choice next "${choices[@]}" ||
         fail "continue: other buttons than Dare and Truth"

@@ -78,26 +78,25 @@ expect_geometry() {
     pass "$2: window at $1"
 }
 
-# Clicks at a point of the window (in window pixels), then takes the pointer
-# off it so that no hover highlight ends up in the next screenshot. On the
-# way out it crosses the window's top left corner, where no screen has a
-# widget: a click that changes the screen may put a button of the next one
-# under the pointer, and a program that looks at the pointer before it has
-# left (Wine's windows, on busy cores) marks that button as hovered until
-# the pointer moves over the window again.
+# Clicks at a point of the window (in window pixels), then rests the pointer
+# on the window's top left corner, where no screen has a widget, so that no
+# hover highlight ends up in the next screenshot. It stays over the window: a
+# click that changes the screen may put a button of the next one under the
+# pointer, and a program that takes the pointer's moves after the click in
+# its own time (Wine's, on busy cores) then sees it move from that button to
+# the corner, which takes the highlight off. Taken off the window instead,
+# the pointer could leave before the program had taken the click; Wine
+# notices a pointer gone by polling, not by a move, and Qt takes a move into
+# a window it holds the pointer to have left for an entry, which takes no
+# button's hover mark off: the button the click's screen put under the
+# pointer stayed marked as hovered, whatever crossed the window afterwards.
+# Where the program moves its window after a click, the pointer stays where
+# it was, on no widget of the window's home either.
 click() {
     local x y
     read -r x y _ _ <<<"$(geometry)"
     xdotool mousemove --sync $((x + $1)) $((y + $2)) click 1
-    pointer_away
-}
-
-# Takes the pointer over the window's top left corner and off the window.
-pointer_away() {
-    local x y
-    read -r x y _ _ <<<"$(geometry)"
     xdotool mousemove --sync $((x + 2)) $((y + 2))
-    xdotool mousemove --sync 1000 760
 }
 
 grab_once() {
