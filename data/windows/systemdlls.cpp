@@ -54,7 +54,8 @@ FARPROC WINAPI loadFromSystemFolder(unsigned notification, PDelayLoadInfo info)
             module = LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     }
     if (!module) {
-        ULONG_PTR argument = reinterpret_cast<ULONG_PTR>(&info);
+        // The delay-load helper's own failures carry the load's details.
+        ULONG_PTR argument = reinterpret_cast<ULONG_PTR>(info);
         RaiseException(VcppException(ERROR_SEVERITY_ERROR, ERROR_MOD_NOT_FOUND), 0, 1,
                        &argument);
     }
