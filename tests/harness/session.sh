@@ -86,7 +86,7 @@ cleanup() {
         harness_gone && harness_failed=true
     fi
     end_process "$program_pid"
-    if declare -F stop_more >/dev/null; then stop_more || true; fi
+    if declare -F stop_more >/dev/null; then stop_more "$status" || true; fi
     end_process "$registry_pid"
     end_process "$launcher_pid"
     end_process "$session_bus_pid"

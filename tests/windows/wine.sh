@@ -240,9 +240,13 @@ EOF
     wineserver --wait
 }
 
+# A passing run leaves no prefix behind: each is over a gigabyte, and the
+# next run makes a fresh one anyway. A failed run keeps it to look into.
+#   stop_more STATUS
 stop_more() {
-    [ -n "${WINEPREFIX:-}" ] && end_wineserver
-    return 0
+    [ -n "${WINEPREFIX:-}" ] || return 0
+    end_wineserver
+    [ "$1" -ne 0 ] || rm -rf "$WINEPREFIX"
 }
 
 # Ends the Wine server of $WINEPREFIX and its programs, and waits until it
