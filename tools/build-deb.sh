@@ -44,6 +44,10 @@ mkdir -p "$source"
 git -C "$root" ls-files -z --cached --others --exclude-standard |
     (cd "$root" && tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null) |
     tar -xf - -C "$source"
+# dpkg-deb brings the times of the files newer than SOURCE_DATE_EPOCH down to
+# it; those that the build copies from the tree would keep the time of their
+# checkout.
+find "$source" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
 
 (
     cd "$source"
