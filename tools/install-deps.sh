@@ -40,9 +40,12 @@ profiles_of() {
     esac
 }
 
-# Whether the packages of the tasks in $tasks are all installed; without
-# dpkg-dev (a machine that has built nothing yet) there is no telling.
+# Whether the packages of the tasks in $tasks are all installed, and
+# build-essential, which Build-Depends take as given; without dpkg-dev (a
+# machine that has built nothing yet) there is no telling.
 all_installed() {
+    [ "$(dpkg-query -W -f='${Status}' build-essential 2>/dev/null)" = "install ok installed" ] ||
+        return 1
     command -v dpkg-checkbuilddeps >/dev/null || return 1
     for task in $tasks; do
         dpkg-checkbuilddeps -P"$(profiles_of "$task")" "$control" 2>/dev/null || return 1
