@@ -11,8 +11,8 @@
 # or SOURCE_DATE_EPOCH's where the caller sets it.
 #   tools/build-deb.sh WORK OUT [CMAKE_OPTION...]
 # CMAKE_OPTIONs go to the package's CMake configure after its own
-# (debian/rules): the package tests build the Qt and sanitizers of their
-# build.
+# (debian/rules): the package tests build the Qt, sanitizers and compiler
+# cache of their build.
 set -eu
 
 if [ $# -lt 2 ]; then
