@@ -15,7 +15,8 @@
 # make windows  builds the Windows .exe, zip and installer, 32-bit into
 #               build-windows/ and 64-bit into build-windows64/ (a release:
 #               make test builds the same files with their tests beside)
-# Each target installs the packages it needs first (tools/packages.txt).
+# Each target installs the packages it needs first (debian/control's
+# Build-Depends, by tools/install-deps.sh).
 # make test ends with a table of its phases and the minutes each took.
 # Every target states what it needs, so make -j keeps the order that matters,
 # and goals combine: make -j test windows builds each thing once.
@@ -33,8 +34,7 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Runs a recipe line as a named phase, timed for make test's closing table.
 PHASE := sh tools/phase.sh
 # Runs a recipe line alone in the build folder $(1): under make -j, several
-# targets may build in the same folder at once, and the package tests' CPack
-# builds there too (tests/realwindow/build-package.sh takes the same lock).
+# targets may build in the same folder at once.
 alone_in = flock $(1)/.make-lock
 # The compiler cache every build compiles through (tools/ccache.sh says how);
 # COMPILER_CACHE= builds without it.
@@ -53,7 +53,7 @@ run: packages $(BUILD)/CMakeCache.txt
 
 # The packages: every target that needs some depends on `packages`, which
 # installs those of all the goals of this make in one go. These are the tasks
-# of tools/packages.txt each goal needs; any other goal needs the game's.
+# of tools/install-deps.sh each goal needs; any other goal needs the game's.
 tasks_test-phases := test windows
 tasks_test-plain := test
 tasks_test-sanitize := test
@@ -163,20 +163,20 @@ bench: packages $(BUILD)/CMakeCache.txt $(QT5_BUILD)/CMakeCache.txt | $(filter w
 .PHONY: package install
 
 # The package holds the program and the files beside it, nothing the tests
-# need; CPack's own work folder is no download. CPack first builds in the
-# folder (its preinstall), so it runs alone there too, as the package tests'
-# own CPack does. Beside test, test's own make builds it.
+# need: dpkg-buildpackage builds it from a copy of the tree in $(BUILD)/deb
+# (tools/build-deb.sh), and its -dbgsym package, bill of materials and
+# SHA256SUMS land beside it in $(BUILD)/package. It compiles without the
+# compiler cache: the package carries debug information (in its -dbgsym
+# package), whose paths ccache's relative ones would change, and with them
+# the program's build id. Beside test, test's own make builds it.
 package: packages $(BUILD)/CMakeCache.txt
 ifeq ($(filter test,$(MAKECMDGOALS)),)
-	$(call alone_in,$(BUILD)) $(PHASE) "Debian package" cmake --build $(BUILD) --parallel $(JOBS) --target truth-or-dare gzipped_docs
-	rm -rf $(BUILD)/package
-	$(call alone_in,$(BUILD)) $(PHASE) "Debian package" cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
-	rm -rf $(BUILD)/package/_CPack_Packages
-	cd $(BUILD)/package && sha256sum -- *.deb *.spdx.json > SHA256SUMS && cat SHA256SUMS
+	$(PHASE) "Debian package" sh tools/build-deb.sh $(BUILD)/deb $(BUILD)/package
 endif
 
+# The game's package, not its -dbgsym package beside it.
 install: package
-	$(SUDO) apt-get install -y $(abspath $(BUILD))/package/*.deb
+	$(SUDO) apt-get install -y $(abspath $(BUILD))/package/truth-or-dare_*.deb
 
 .PHONY: windows windows-i686 windows-x86_64 test-windows xwindowtool test-reproducible wine-tests \
     wine-tests-i686 wine-tests-x86_64 second-clone

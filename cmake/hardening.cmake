@@ -23,7 +23,7 @@ endif()
 find_program(TRUTHORDARE_DPKG_BUILDFLAGS dpkg-buildflags)
 if(NOT TRUTHORDARE_DPKG_BUILDFLAGS)
     message(FATAL_ERROR "No dpkg-buildflags, which gives the build Debian's hardening flags: "
-                        "install dpkg-dev (tools/packages.txt)")
+                        "install dpkg-dev (debian/control)")
 endif()
 # The sanitizers check every memory access themselves; the checked functions
 # that _FORTIFY_SOURCE calls instead of memcpy and the like are not the ones

@@ -2,9 +2,11 @@
 # SPDX-FileCopyrightText: 2026 Truth or Dare developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Installs the Debian/Ubuntu packages a task needs, as tools/packages.txt
-# lists them, and only when one is missing, so a second run costs a few dpkg
-# queries.
+# Installs the Debian packages a task needs: the Build-Depends of
+# debian/control, with the build profiles of the task, which say there what
+# each package is for. apt-get build-dep installs them; dpkg-checkbuilddeps
+# first finds whether any is missing, so a run with all installed costs a
+# moment and needs no root.
 #   tools/install-deps.sh run    to build and play the game
 #   tools/install-deps.sh test   to build and run every test
 #   tools/install-deps.sh package  to build the Debian package
@@ -12,62 +14,66 @@
 #   tools/install-deps.sh windows  to cross-build for Windows and test under Wine
 #   tools/install-deps.sh qt-windows  only to build Qt for Windows
 #   tools/install-deps.sh guest    only to build and start the Wine guest
-#   tools/install-deps.sh --list TASK  prints TASK's packages, one a line,
-#                                  and installs nothing (the guest's own
-#                                  list, guest-system, is read so)
-# Several tasks at once install what they need in one go. Plain sh and dpkg
-# only: this runs before anything else is installed.
+#   tools/install-deps.sh --list guest-system  prints the packages of the
+#                                  guest's own system (packages.txt), one a
+#                                  line, and installs nothing
+# Several tasks at once install what they need in one go. Plain sh, dpkg and
+# apt: this runs before anything else is installed.
 set -eu
 
-list=$(dirname "$0")/packages.txt
+root=$(cd "$(dirname "$0")/.." && pwd)
+control=$root/debian/control
 
-# The packages of TASK, one a line, those of the tasks it takes in first. A
-# subshell, so that the tasks taken in have variables of their own.
-packages_of() (
-    task=$1
-    in_task=no
-    found=no
-    while read -r word _; do
-        case "$word" in
-            '' | '#'*) ;;
-            "[$task]") in_task=yes found=yes ;;
-            '['*']') in_task=no ;;
-            @*) [ "$in_task" = no ] || packages_of "${word#@}" || exit 1 ;;
-            *) [ "$in_task" = no ] || echo "$word" ;;
-        esac
-    done < "$list"
-    [ "$found" = yes ] || { echo "$0: no task '$task' in $list" >&2; exit 1; }
-)
+# The build profiles of a task (debian/control says what each means). Every
+# task but test leaves the tests' packages out (nocheck); Qt for Windows and
+# the guest leave the game's build out too, so that each starts as soon as
+# its own packages are in.
+profiles_of() {
+    case "$1" in
+        run | package) echo nocheck ;;
+        test) echo "" ;;
+        bench) echo nocheck,pkg.truth-or-dare.bench ;;
+        windows) echo nocheck,pkg.truth-or-dare.windows,pkg.truth-or-dare.qt-windows ;;
+        qt-windows) echo nocheck,pkg.truth-or-dare.nogame,pkg.truth-or-dare.qt-windows ;;
+        guest) echo nocheck,pkg.truth-or-dare.nogame,pkg.truth-or-dare.guest ;;
+        *) return 1 ;;
+    esac
+}
 
-# Those of $packages that dpkg does not have installed, each once.
-missing_packages() {
-    checked=" "
-    for package in $packages; do
-        case "$checked" in *" $package "*) continue ;; esac
-        checked="$checked$package "
-        status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-        [ "$status" = "install ok installed" ] || printf ' %s' "$package"
+# Whether the packages of the tasks in $tasks are all installed, and
+# build-essential, which Build-Depends take as given; without dpkg-dev (a
+# machine that has built nothing yet) there is no telling.
+all_installed() {
+    [ "$(dpkg-query -W -f='${Status}' build-essential 2>/dev/null)" = "install ok installed" ] ||
+        return 1
+    command -v dpkg-checkbuilddeps >/dev/null || return 1
+    for task in $tasks; do
+        dpkg-checkbuilddeps -P"$(profiles_of "$task")" "$control" 2>/dev/null || return 1
     done
 }
 
 if [ "${1:-}" = --list ]; then
-    [ $# -eq 2 ] || { echo "usage: $0 --list TASK" >&2; exit 2; }
-    packages_of "$2"
+    # The guest's own system is not built here: its list is no build
+    # dependency, and stays a plain list.
+    if [ $# -ne 2 ] || [ "$2" != guest-system ]; then
+        echo "usage: $0 --list guest-system" >&2
+        exit 2
+    fi
+    sed -n '/^\[guest-system\]/,/^\[/{/^\[/d;s/#.*//;s/[[:space:]]*$//;/./p}' "$(dirname "$0")/packages.txt"
     exit
 fi
 
-packages=""
 [ $# -gt 0 ] || set -- run
+tasks=""
 for task in "$@"; do
-    if ! task_packages=$(packages_of "$task"); then
+    if ! profiles_of "$task" >/dev/null; then
         echo "usage: $0 run|test|package|bench|windows|qt-windows|guest..." >&2
         exit 2
     fi
-    packages="$packages $task_packages"
+    case " $tasks " in *" $task "*) ;; *) tasks="$tasks $task" ;; esac
 done
 
-missing=$(missing_packages)
-[ -z "$missing" ] && exit 0
+all_installed && exit 0
 
 # One install at a time on this machine, whichever make (make -j, another
 # clone) asks for it: two apt-gets at once stop at each other's lock. The lock
@@ -77,16 +83,20 @@ lock=/tmp/truth-or-dare-install-deps.lock
 exec 9< "$lock"
 flock 9
 # What another install did meanwhile need not be done again.
-missing=$(missing_packages)
-[ -z "$missing" ] && exit 0
+all_installed && exit 0
 
-echo "Installing:$missing"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-case "$missing" in
-    *:i386*) dpkg --print-foreign-architectures | grep -qx i386 ||
-                 $sudo dpkg --add-architecture i386 ;;
+# 32-bit Wine comes from the i386 architecture; it installs on any machine,
+# though only a kernel that runs 32-bit programs can start it (the tests
+# skip what it would run elsewhere).
+case " $tasks " in
+    *" windows "*) dpkg --print-foreign-architectures | grep -qx i386 ||
+                       $sudo dpkg --add-architecture i386 ;;
 esac
 $sudo apt-get update
-# shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+for task in $tasks; do
+    echo "Installing the packages of $task (build profiles: $(profiles_of "$task"))"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get build-dep -y --no-install-recommends \
+        -P "$(profiles_of "$task")" "$root"
+done

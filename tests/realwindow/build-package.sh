@@ -2,23 +2,20 @@
 # SPDX-FileCopyrightText: 2026 Truth or Dare developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Sourced by the package tests: builds the Debian package of a configured and
-# built tree as `make package` does, into a temporary $work, and sets $deb.
-# CPack builds in the tree first (its preinstall target), so it takes the
-# tree's lock that make takes for each build there: one make at a time in a
-# folder, whether make's own, make package's CPack or another package test's.
+# Sourced by the package tests: finds the Debian package of a configured
+# tree, which CTest's package_build test has built into its package-test/
+# (tools/build-deb.sh, as `make package` builds it), sets $deb to it, and
+# gives the test a temporary $work.
 
 check_name=package-test
 # shellcheck source=tests/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
 build_package() {
-    flock "$1/.make-lock" cpack --config "$1/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
-        { cat "$work/cpack.log" >&2; fail "cpack could not build the package"; }
-    local packages=("$work"/*.deb)
+    local packages=("$1"/package-test/truth-or-dare_*.deb)
     if [ "${#packages[@]}" -ne 1 ] || [ ! -f "${packages[0]}" ]; then
-        fail "cpack made no single .deb"
+        fail "no single truth-or-dare .deb in $1/package-test (the package_build test makes it)"
     fi
     deb=${packages[0]}
-    echo "built $(basename "$deb")"
+    echo "testing $(basename "$deb")"
 }

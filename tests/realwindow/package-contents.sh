@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Truth or Dare developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Builds the Debian package of a configured and built tree, as `make install`
-# does, and checks what it holds and declares.
+# Checks what the Debian package of a configured tree holds and declares, as
+# `make install` would install it (build-package.sh finds it).
 #
 #   package-contents.sh BUILD_DIR APP_ID QT_MAJOR_VERSION
 set -euo pipefail
@@ -146,3 +146,16 @@ for folder in "$build" "$(cd "$(dirname "$0")/../.." && pwd)" "$HOME"; do
     ! grep -qF -- "$folder" "$spdx" || fail "the bill of materials names $folder"
 done
 pass "the bill of materials is the same when written again, and names no folder of the build machine"
+
+# dh_strip's -dbgsym package beside it holds the program's debug information,
+# where a debugger looks for it: under the program's build id.
+dbgsym=$(dirname "$deb")/truth-or-dare-dbgsym_${version}_$(dpkg-deb -f "$deb" Architecture).deb
+[ -f "$dbgsym" ] || fail "no $(basename "$dbgsym") beside the package"
+build_id=$(readelf --notes "$work/root/usr/games/truth-or-dare" | awk '/Build ID:/ { print $3 }')
+[ -n "$build_id" ] || fail "the packaged program has no build id"
+debug_file=./usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
+dbgsym_listing=$(dpkg-deb -c "$dbgsym")
+grep -q " $debug_file\$" <<<"$dbgsym_listing" || fail "$(basename "$dbgsym") lacks $debug_file"
+[ "$(dpkg-deb -f "$dbgsym" Depends)" = "truth-or-dare (= $version)" ] ||
+    fail "$(basename "$dbgsym") depends on $(dpkg-deb -f "$dbgsym" Depends)"
+pass "$(basename "$dbgsym") holds the program's debug information ($debug_file)"

@@ -2,9 +2,9 @@
 # SPDX-FileCopyrightText: 2026 Truth or Dare developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Builds the Debian package of a configured and built tree and has Debian's
-# hardening-check look at the program it ships: every check must pass, as
-# for a program built with dpkg-buildflags' hardening=+all.
+# Has Debian's hardening-check look at the program that the Debian package of
+# a configured tree ships (build-package.sh finds it): every check must pass,
+# as for a program built with dpkg-buildflags' hardening=+all.
 #
 #   package-hardening.sh BUILD_DIR FORTIFY_PROBE.o
 set -euo pipefail

@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Truth or Dare developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Builds the Debian package of a configured and built tree and has Debian's
-# package checker look at it: any error or warning fails.
+# Has Debian's package checker look at the Debian package of a configured
+# tree (build-package.sh finds it): any error or warning fails.
 #
 #   package-lintian.sh BUILD_DIR
 set -euo pipefail
