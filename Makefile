@@ -129,16 +129,17 @@ check: packages-run $(BUILD)/CMakeCache.txt
 # The Windows files are measured where they are built, and not built for it:
 # the benchmark shows those it does not find as not built. It waits for a
 # Windows build under way (make windows bench), which holds its lock from
-# its wait for Qt for Windows to its last file.
+# its wait for Qt for Windows to its last file; the installers' names are
+# looked for once the lock is had.
 bench: packages-bench $(BUILD)/CMakeCache.txt
 	$(call alone_in,$(BUILD)) cmake --build --preset linux --parallel $(JOBS) --target truthordare-bench
 	$(call qt5_build,--target truthordare-bench)
-	$(call windows_locks,flock -s) bash tests/harness/with-xvfb.sh python3 bench/record.py bench/results.md \
+	$(call windows_locks,flock -s) sh -c 'exec bash tests/harness/with-xvfb.sh python3 bench/record.py bench/results.md \
 	    $(BUILD)/bench/truthordare-bench --qt5-build $(QT5_BUILD) \
 	    --windows-exe $(WINDOWS_BUILD)/truth-or-dare.exe \
 	    --windows-installer $(WINDOWS_BUILD)/package/truth-or-dare-*-win32.exe \
 	    --windows64-exe $(WINDOWS64_BUILD)/truth-or-dare.exe \
-	    --windows64-installer $(WINDOWS64_BUILD)/package/truth-or-dare-*-win64.exe
+	    --windows64-installer $(WINDOWS64_BUILD)/package/truth-or-dare-*-win64.exe'
 
 .PHONY: package install
 
