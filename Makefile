@@ -51,7 +51,7 @@ ctest_in = ctest --preset $(1) --parallel $(JOBS)
 # and prints each one's output whole when it ends: so do make test's
 # phases, each of which takes the machine's processors itself (its builds
 # and its CTest run, $(JOBS)), so make sets no number of its own.
-# TEST_PHASES=N holds it to N targets at once.
+# TEST_PHASES=N holds it to N targets at once, as make -jN does.
 TEST_PHASES ?=
 MAKEFLAGS += -j$(TEST_PHASES) --output-sync=target
 
