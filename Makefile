@@ -18,11 +18,14 @@
 # Each target installs the packages it needs first (debian/control's
 # Build-Depends, by tools/install-deps.sh).
 # make test ends with a table of its phases and the minutes each took.
-# Every target states what it needs, so make -j keeps the order that matters,
-# and goals combine: make -j test windows builds each thing once.
+# The builds are CMake's presets (CMakePresets.json), which cmake --preset,
+# ctest --preset and IDEs share. Every target states what it needs, and its
+# recipe is the same whatever else is asked: make runs them side by side
+# (below), and goals combine, each thing built once: make test windows,
+# make test package, make windows bench.
 
-# The Linux builds use Qt 6; build-qt5 runs the Qt Test suites against the
-# Qt 5 that the Windows builds link.
+# The folders of the presets. The Linux builds use Qt 6; build-qt5 runs the
+# Qt Test suites against the Qt 5 that the Windows builds link.
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 QT5_BUILD := build-qt5
@@ -37,128 +40,106 @@ PHASE := sh tools/phase.sh
 # targets may build in the same folder at once.
 alone_in = flock $(1)/.make-lock
 # The compiler cache every build compiles through (tools/ccache.sh says how);
-# COMPILER_CACHE= builds without it.
+# COMPILER_CACHE= builds without it. The presets name the same launcher.
 COMPILER_CACHE := $(CURDIR)/tools/ccache.sh
 # CTest runs a build's tests side by side, as many as the machine has
 # processors; what a test must not share with another, or the processors it
-# takes, the CMakeLists.txt beside it declares.
-ctest_in = ctest --test-dir $(1) --output-on-failure --parallel $(JOBS)
+# takes, the CMakeLists.txt beside it declares. $(1) is a test preset.
+ctest_in = ctest --preset $(1) --parallel $(JOBS)
 
-.PHONY: run
+# make runs its targets side by side, as soon as what each needs is done,
+# and prints each one's output whole when it ends: so do make test's
+# phases, each of which takes the machine's processors itself (its builds
+# and its CTest run, $(JOBS)), so make sets no number of its own.
+# TEST_PHASES=N holds it to N targets at once, as make -jN does.
+TEST_PHASES ?=
+MAKEFLAGS += -j$(TEST_PHASES) --output-sync=target
+
+# The phases are timed into a file beside the build, started afresh by each
+# make, and make test reports them after them.
+export TRUTHORDARE_PHASE_LOG := $(abspath $(BUILD))/phase-times.txt
+
+.PHONY: run phase-start
 
 # The first target, which make alone builds.
-run: packages $(BUILD)/CMakeCache.txt
-	$(call alone_in,$(BUILD)) cmake --build $(BUILD) --parallel $(JOBS) --target truth-or-dare
+run: packages-run $(BUILD)/CMakeCache.txt
+	$(call alone_in,$(BUILD)) cmake --build --preset linux --parallel $(JOBS) --target truth-or-dare
 	./$(BUILD)/truth-or-dare
 
-# The packages: every target that needs some depends on `packages`, which
-# installs those of all the goals of this make in one go. These are the tasks
-# of tools/install-deps.sh each goal needs; any other goal needs the game's.
-tasks_test-phases := test windows
-tasks_test-plain := test
-tasks_test-sanitize := test
-tasks_test-qt5 := test
-tasks_test-windows := test windows
-tasks_test-reproducible := test windows
-tasks_test-last := test windows
-tasks_bench := bench
-tasks_package := package
-tasks_install := package
-tasks_windows := windows
-TASKS := $(sort $(foreach goal,$(or $(MAKECMDGOALS),run),$(or $(tasks_$(goal)),run)))
+phase-start:
+	@mkdir -p $(BUILD) && $(PHASE) --start
 
-.PHONY: packages
-packages:
-	@$(PHASE) packages sh tools/install-deps.sh $(TASKS)
+# The packages: each target depends on those of the tasks of
+# tools/install-deps.sh that it needs, which go in one task at a time; what is
+# in already costs a few dpkg queries.
+package_tasks := run test package bench windows qt-windows
+packages_lock := $(BUILD)/.packages-lock
+.PHONY: $(addprefix packages-,$(package_tasks))
+$(addprefix packages-,$(package_tasks)): packages-%: | phase-start
+	@flock $(packages_lock) $(PHASE) packages sh tools/install-deps.sh $*
 
-.PHONY: test test-phases test-plain test-sanitize test-qt5 test-last qt-windows-start qt-windows-packages \
-    guest-start
+.PHONY: test test-plain test-sanitize test-qt5 qt-windows-start qt-windows guest-start
 
-# The phases are timed into a file beside the build, started afresh before
-# them and reported after them.
-test: export TRUTHORDARE_PHASE_LOG := $(abspath $(BUILD))/phase-times.txt
-test:
-	@$(PHASE) --start
-	@$(MAKE) --no-print-directory -j$(TEST_PHASES) --output-sync=target test-phases
+test: qt-windows-start guest-start test-plain test-sanitize test-qt5 test-windows test-reproducible
 	@$(PHASE) --report
-
-# With other goals (make -j test windows, make -j test package), test's own
-# make builds the package and the Windows files, which its phases need: here
-# every goal beside test waits for it, and what it built is not built again.
-ifneq ($(filter test,$(MAKECMDGOALS)),)
-packages: | test
-endif
-
-# The phases run side by side, each as soon as what it needs is built, and
-# each prints its output whole when it ends. Each takes the machine's
-# processors itself (its builds and its CTest run, $(JOBS)), so the make that
-# runs them sets no number of its own: TEST_PHASES=N holds it to N at once.
-TEST_PHASES ?=
-test-phases: test-plain test-sanitize test-qt5 test-last
-
-# The goals that run the Windows builds' tests, the Wine tests among them:
-# make test (its phases, test-last among them) and make test-windows.
-wine_test_goals := test-phases test-last test-windows
 
 # Qt for Windows takes longest to build where it is not cached yet: it starts
 # first, in the background, as soon as its own packages are in, and the
-# Windows builds wait for it. The other packages go in beside it.
-ifneq ($(filter test-phases,$(MAKECMDGOALS)),)
-packages: | qt-windows-start
-endif
-
-qt-windows-start: qt-windows-packages
+# Windows builds wait for it. The tests' packages go in after it, as the
+# tests need the Windows builds.
+qt-windows-start: packages-qt-windows
 	sh tools/qt-windows.sh start $(BUILD)
 
-qt-windows-packages:
-	@$(PHASE) packages sh tools/install-deps.sh qt-windows
+packages-test: | qt-windows-start
+
+# Until Qt for Windows is there, the Windows builds are taken (see bench).
+qt-windows: qt-windows-start
+	$(call windows_locks,flock) sh tools/qt-windows.sh wait $(BUILD)
 
 # So does the guest that runs the 32-bit Wine tests where this machine runs
 # no 32-bit programs (tools/guest/README.md, which says how to switch it
-# off), in every make that runs the Wine tests: its packages go in first,
-# its image is built beside Qt for Windows, and the guest's start in the
-# 32-bit Windows tests waits for it.
-ifneq ($(filter $(wine_test_goals),$(MAKECMDGOALS)),)
-packages: | guest-start
-endif
+# off), in every make that runs the Wine tests: its packages go in after Qt
+# for Windows', its image is built beside it, and the guest's start in the
+# 32-bit Windows tests waits for it. The lock is not held beyond the start.
+guest-start: | qt-windows-start
+	flock -o $(packages_lock) sh tools/guest/background.sh $(BUILD)
 
-guest-start:
-	sh tools/guest/background.sh $(BUILD)
+test-plain: packages-test $(BUILD)/CMakeCache.txt
+	$(call alone_in,$(BUILD)) $(PHASE) "Linux build, Qt 6" cmake --build --preset linux --parallel $(JOBS)
+	$(PHASE) "Linux suites, Qt 6" $(call ctest_in,linux)
 
-test-plain: packages $(BUILD)/CMakeCache.txt
-	$(call alone_in,$(BUILD)) $(PHASE) "Linux build, Qt 6" cmake --build $(BUILD) --parallel $(JOBS)
-	$(PHASE) "Linux suites, Qt 6" $(call ctest_in,$(BUILD))
+test-sanitize: packages-test $(SANITIZE_BUILD)/CMakeCache.txt
+	$(call alone_in,$(SANITIZE_BUILD)) $(PHASE) "Linux build, Qt 6 sanitized" cmake --build --preset sanitize --parallel $(JOBS)
+	$(PHASE) "Linux suites, Qt 6 sanitized" $(call ctest_in,sanitize)
 
-test-sanitize: packages $(SANITIZE_BUILD)/CMakeCache.txt
-	$(call alone_in,$(SANITIZE_BUILD)) $(PHASE) "Linux build, Qt 6 sanitized" cmake --build $(SANITIZE_BUILD) --parallel $(JOBS)
-	$(PHASE) "Linux suites, Qt 6 sanitized" $(call ctest_in,$(SANITIZE_BUILD))
-
-test-qt5: packages $(QT5_BUILD)/CMakeCache.txt
-	$(call alone_in,$(QT5_BUILD)) $(PHASE) "Linux build, Qt 5" cmake --build $(QT5_BUILD) --parallel $(JOBS)
-	$(PHASE) "Linux suites, Qt 5" $(call ctest_in,$(QT5_BUILD)) --label-regex '^qttest$$'
+test-qt5: packages-test
+	$(PHASE) "Linux build, Qt 5" $(call qt5_build)
+	$(PHASE) "Linux suites, Qt 5" $(call ctest_in,qt5)
 
 .PHONY: check
 
 # The Qt Test suites only (the qttest label), side by side, in the Linux build
 # that make run builds: seconds where the compiler cache has the objects.
-check: packages $(BUILD)/CMakeCache.txt
-	$(call alone_in,$(BUILD)) cmake --build $(BUILD) --parallel $(JOBS)
-	$(call ctest_in,$(BUILD)) --label-regex '^qttest$$'
+check: packages-run $(BUILD)/CMakeCache.txt
+	$(call alone_in,$(BUILD)) cmake --build --preset linux --parallel $(JOBS)
+	$(call ctest_in,check)
 
 .PHONY: bench
 
 # The Windows files are measured where they are built, and not built for it:
-# the benchmark shows those it does not find as not built. With make windows
-# in the same make, it waits for them.
-bench: packages $(BUILD)/CMakeCache.txt $(QT5_BUILD)/CMakeCache.txt | $(filter windows,$(MAKECMDGOALS))
-	$(call alone_in,$(BUILD)) cmake --build $(BUILD) --parallel $(JOBS) --target truthordare-bench
-	$(call alone_in,$(QT5_BUILD)) cmake --build $(QT5_BUILD) --parallel $(JOBS) --target truthordare-bench
-	bash tests/harness/with-xvfb.sh python3 bench/record.py bench/results.md \
+# the benchmark shows those it does not find as not built. It waits for a
+# Windows build under way (make windows bench), which holds its lock from
+# its wait for Qt for Windows to its last file; the installers' names are
+# looked for once the lock is had.
+bench: packages-bench $(BUILD)/CMakeCache.txt
+	$(call alone_in,$(BUILD)) cmake --build --preset linux --parallel $(JOBS) --target truthordare-bench
+	$(call qt5_build,--target truthordare-bench)
+	$(call windows_locks,flock -s) sh -c 'exec bash tests/harness/with-xvfb.sh python3 bench/record.py bench/results.md \
 	    $(BUILD)/bench/truthordare-bench --qt5-build $(QT5_BUILD) \
 	    --windows-exe $(WINDOWS_BUILD)/truth-or-dare.exe \
 	    --windows-installer $(WINDOWS_BUILD)/package/truth-or-dare-*-win32.exe \
 	    --windows64-exe $(WINDOWS64_BUILD)/truth-or-dare.exe \
-	    --windows64-installer $(WINDOWS64_BUILD)/package/truth-or-dare-*-win64.exe
+	    --windows64-installer $(WINDOWS64_BUILD)/package/truth-or-dare-*-win64.exe'
 
 .PHONY: package install
 
@@ -168,101 +149,89 @@ bench: packages $(BUILD)/CMakeCache.txt $(QT5_BUILD)/CMakeCache.txt | $(filter w
 # SHA256SUMS land beside it in $(BUILD)/package. It compiles without the
 # compiler cache: the package carries debug information (in its -dbgsym
 # package), whose paths ccache's relative ones would change, and with them
-# the program's build id. Beside test, test's own make builds it.
-package: packages $(BUILD)/CMakeCache.txt
-ifeq ($(filter test,$(MAKECMDGOALS)),)
+# the program's build id.
+package: packages-package
 	$(PHASE) "Debian package" sh tools/build-deb.sh $(BUILD)/deb $(BUILD)/package
-endif
 
 # The game's package, not its -dbgsym package beside it.
 install: package
 	$(SUDO) apt-get install -y $(abspath $(BUILD))/package/truth-or-dare_*.deb
 
-.PHONY: windows windows-i686 windows-x86_64 test-windows xwindowtool test-reproducible wine-tests \
+.PHONY: windows windows-i686 windows-x86_64 test-windows xwindowtool test-reproducible \
     wine-tests-i686 wine-tests-x86_64 second-clone
 
 # Qt for Windows is built once per machine and target and cached (see
 # tools/build-qt-windows.sh), both targets side by side. So are the two
 # programs, each on all the processors: much of each build (CMake's set-up,
-# the link, the installer's compression) keeps only one busy. Beside test,
-# test's own make builds them.
-windows: packages
-ifeq ($(filter test,$(MAKECMDGOALS)),)
-	sh tools/qt-windows.sh wait $(BUILD)
-	$(MAKE) --no-print-directory -j --output-sync=target windows-i686 windows-x86_64 \
-	    WINDOWS_TESTS=$(WINDOWS_TESTS)
-endif
+# the link, the installer's compression) keeps only one busy. Each is the
+# release alone, which its build preset builds (tools/build-windows.sh).
+windows: windows-i686 windows-x86_64
 
-# A make that runs the Windows tests builds them, and the programs only they
-# use, into the Windows builds (make test, make test-windows); make windows
-# builds the release alone. The files shipped are the same bytes either way,
-# which the second clone checks: it builds the release.
-ifneq ($(filter $(wine_test_goals),$(MAKECMDGOALS)),)
-WINDOWS_TESTS := --tests=$(abspath $(BUILD))/tests/realwindow/xwindowtool
-endif
-windows_options = $(WINDOWS_TESTS) $(if $(COMPILER_CACHE),--launcher=$(COMPILER_CACHE))
+# A Windows build is taken while it is built: the benchmark measures none
+# half-built. The locks are in the Linux build, which a Windows build never
+# deletes.
+windows_lock = $(BUILD)/.windows-$(1)-lock
+windows_locks = $(1) $(call windows_lock,i686) $(1) $(call windows_lock,x86_64)
+windows_options = --launcher=$(COMPILER_CACHE)
 
-windows-i686:
-	$(PHASE) "Windows build (i686)" sh tools/build-windows.sh $(windows_options) i686 $(WINDOWS_BUILD)
+windows-i686: packages-windows qt-windows
+	flock $(call windows_lock,i686) $(PHASE) "Windows build (i686)" sh tools/build-windows.sh $(windows_options) i686
 
-windows-x86_64:
-	$(PHASE) "Windows build (x86_64)" sh tools/build-windows.sh $(windows_options) x86_64 $(WINDOWS64_BUILD)
+windows-x86_64: packages-windows qt-windows
+	flock $(call windows_lock,x86_64) $(PHASE) "Windows build (x86_64)" sh tools/build-windows.sh $(windows_options) x86_64
 
 # The Wine tests drive the window with the Linux build's X tool. Where this
 # machine runs no 32-bit programs, the 32-bit Wine tests run in a guest
-# (tools/guest/), which this make installs and starts.
-test-windows: packages windows xwindowtool
-	$(MAKE) --no-print-directory -j --output-sync=target wine-tests
-
-xwindowtool: packages $(BUILD)/CMakeCache.txt
-	$(call alone_in,$(BUILD)) cmake --build $(BUILD) --parallel $(JOBS) --target xwindowtool
-
-# Built again from a fresh clone elsewhere, the packages must be the same.
-test-reproducible: packages package windows
-	$(MAKE) --no-print-directory second-clone
-
-# The two above for make test, once all they need is built: the Wine tests
-# spend most of their time waiting for Wine, so the second clone builds
-# beside them.
-test-last: packages package windows xwindowtool
-	$(MAKE) --no-print-directory -j --output-sync=target wine-tests second-clone
-
-# The two builds' Wine tests side by side: where the 32-bit ones run in the
-# guest, they spend minutes in it that the 64-bit ones would wait out. A Wine
-# test is skipped only where its Wine cannot run here nor in the guest, or
-# the guest is switched off; CTest keeps a skipped test's output to itself,
-# so the reasons are printed after both, and noted in make test's closing
-# table.
-wine_report := --output-junit Testing/Temporary/junit.xml
-wine-tests: wine-tests-i686 wine-tests-x86_64
+# (tools/guest/), which this make installs and starts. A Windows build's
+# tests, and the programs only they use, are built into the same folder as
+# the release, as targets of their own (the build preset windows-tests), so
+# that the release is the same whether they are built or not, which the
+# second clone checks: it builds the release alone. The two builds' Wine
+# tests run side by side: where the 32-bit ones run in the guest, they spend
+# minutes in it that the 64-bit ones would wait out. A Wine test is skipped
+# only where its Wine cannot run here nor in the guest, or the guest is
+# switched off; CTest keeps a skipped test's output to itself, so the
+# reasons are printed after both, and noted in make test's closing table.
+test-windows: wine-tests-i686 wine-tests-x86_64
 	@python3 tools/skipped-tests.py $(WINDOWS_BUILD) $(WINDOWS64_BUILD)
 
-wine-tests-i686:
-	$(PHASE) "Windows tests (i686)" $(call ctest_in,$(WINDOWS_BUILD)) $(wine_report)
+xwindowtool: packages-run $(BUILD)/CMakeCache.txt
+	$(call alone_in,$(BUILD)) cmake --build --preset linux --parallel $(JOBS) --target xwindowtool
 
-wine-tests-x86_64:
-	$(PHASE) "Windows tests (x86_64)" $(call ctest_in,$(WINDOWS64_BUILD)) $(wine_report)
+wine_report := --output-junit Testing/Temporary/junit.xml
+wine_needs := packages-test packages-windows xwindowtool guest-start
 
+wine-tests-i686: $(wine_needs) windows-i686
+	flock $(call windows_lock,i686) $(PHASE) "Windows build (i686)" cmake --build --preset windows-tests --parallel $(JOBS)
+	$(PHASE) "Windows tests (i686)" $(call ctest_in,windows) $(wine_report)
+
+wine-tests-x86_64: $(wine_needs) windows-x86_64
+	flock $(call windows_lock,x86_64) $(PHASE) "Windows build (x86_64)" cmake --build --preset windows64-tests --parallel $(JOBS)
+	$(PHASE) "Windows tests (x86_64)" $(call ctest_in,windows64) $(wine_report)
+
+# Built again from a fresh clone elsewhere, the packages must be the same.
 # Nothing waits for the second clone but the end: it takes what the suites
 # leave of the processors, so that the sanitized suites, the longest chain,
-# keep theirs.
-second-clone:
+# keep theirs; the Wine tests spend most of their time waiting for Wine, so
+# it builds beside them.
+test-reproducible: second-clone
+
+second-clone: packages-test packages-windows package windows
 	$(PHASE) "second clone: packages built again, compared" nice -n 10 bash tests/reproducible.sh
 
 # A build folder keeps its compiler launcher from its first configure on.
 cmake_cache := -DCMAKE_CXX_COMPILER_LAUNCHER=$(COMPILER_CACHE)
 
-$(BUILD)/CMakeCache.txt: | packages
-	$(PHASE) "Linux build, Qt 6" cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTRUTHORDARE_QT=6 \
-	    $(cmake_cache)
+$(BUILD)/CMakeCache.txt: | packages-run
+	$(PHASE) "Linux build, Qt 6" cmake --preset linux $(cmake_cache)
 
 # The instrumented build runs the tests; the benchmark measures the plain one.
-$(SANITIZE_BUILD)/CMakeCache.txt: | packages
-	$(PHASE) "Linux build, Qt 6 sanitized" cmake -S . -B $(SANITIZE_BUILD) \
-	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUTHORDARE_SANITIZE=ON -DTRUTHORDARE_QT=6 \
-	    -DTRUTHORDARE_BENCH=OFF $(cmake_cache)
+$(SANITIZE_BUILD)/CMakeCache.txt: | packages-run
+	$(PHASE) "Linux build, Qt 6 sanitized" cmake --preset sanitize $(cmake_cache)
 
-# Qt 5 comes with the test and bench packages.
-$(QT5_BUILD)/CMakeCache.txt: | packages
-	$(PHASE) "Linux build, Qt 5" cmake -S . -B $(QT5_BUILD) -DCMAKE_BUILD_TYPE=Release -DTRUTHORDARE_QT=5 \
-	    $(cmake_cache)
+# The Qt 5 build needs the Qt 5 that make test and make bench each install
+# with packages of their own: the first target that builds there configures
+# it, once its packages are in. $(1) names the targets to build.
+qt5_build = sh -c 'mkdir -p $(QT5_BUILD) && exec $(call alone_in,$(QT5_BUILD)) sh -c " \
+    { [ -f $(QT5_BUILD)/CMakeCache.txt ] || cmake --preset qt5 $(cmake_cache); } && \
+    cmake --build --preset qt5 --parallel $(JOBS) $(1)"'
