@@ -165,12 +165,14 @@ bench: packages $(BUILD)/CMakeCache.txt $(QT5_BUILD)/CMakeCache.txt | $(filter w
 # The package holds the program and the files beside it, nothing the tests
 # need; CPack's own work folder is no download. CPack first builds in the
 # folder (its preinstall), so it runs alone there too, as the package tests'
-# own CPack does. Beside test, test's own make builds it.
+# own CPack does. Beside test, test's own make builds it. CPack packs the
+# modes of the folders it makes and of its own files as the umask gives them:
+# it packs with Debian's usual one, whoever builds.
 package: packages $(BUILD)/CMakeCache.txt
 ifeq ($(filter test,$(MAKECMDGOALS)),)
 	$(call alone_in,$(BUILD)) $(PHASE) "Debian package" cmake --build $(BUILD) --parallel $(JOBS) --target truth-or-dare gzipped_docs
 	rm -rf $(BUILD)/package
-	$(call alone_in,$(BUILD)) $(PHASE) "Debian package" cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
+	umask 022 && $(call alone_in,$(BUILD)) $(PHASE) "Debian package" cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 	rm -rf $(BUILD)/package/_CPack_Packages
 	cd $(BUILD)/package && sha256sum -- *.deb *.spdx.json > SHA256SUMS && cat SHA256SUMS
 endif

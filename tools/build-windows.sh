@@ -62,6 +62,9 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" "$@"
 cmake --build "$build" --parallel "$jobs"
 rm -rf "$build/package"
+# The zip keeps each folder's mode, which CPack makes as the umask gives it:
+# it packs with Debian's usual one, whoever builds.
+umask 022
 cpack --config "$build/CPackConfig.cmake" -B "$build/package"
 # CPack's own work folder is no download.
 rm -rf "$build/package/_CPack_Packages"
