@@ -13,9 +13,9 @@
 # path, HOME, the order of the files in each folder, the kernel that uname
 # names, the number of processors, PATH, the environment, the host and
 # domain names, and the address layout (ASLR). Not yet the order in which a
-# folder lists its files (disorderfs): CPack's zip and NSIS generators, and
-# makensis, pack the Windows files in that order, which differs between file
-# systems, so those two still differ under it. Every file must equal this
+# folder lists its files (disorderfs): makensis packs the Windows installer's
+# files in that order, which differs between file systems, so the installer
+# still differs under it. Every file must equal this
 # tree's, byte for byte; diffoscope explains any difference. Where this
 # tree holds changes not yet committed, a first fresh clone of the commit is
 # built plainly and stands in for it.

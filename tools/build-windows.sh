@@ -62,10 +62,13 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" "$@"
 cmake --build "$build" --parallel "$jobs"
 rm -rf "$build/package"
-# The zip keeps each folder's mode, which CPack makes as the umask gives it:
-# it packs with Debian's usual one, whoever builds.
-umask 022
 cpack --config "$build/CPackConfig.cmake" -B "$build/package"
+# CPack's zip holds its files in the order the folder lists them, with the
+# builder's time zone, umask, user and group: strip-nondeterminism, as
+# debhelper runs it on Debian's own packages, sorts them and gives each the
+# commit's time in UTC, Debian's usual mode and no user or group.
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+strip-nondeterminism --type zip --timestamp "$epoch" "$build"/package/*.zip
 # CPack's own work folder is no download.
 rm -rf "$build/package/_CPack_Packages"
 python3 tools/spdx.py windows "$build"
