@@ -43,6 +43,12 @@ cmake --preset "$preset" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher"
 cmake --build --preset "$preset" --parallel "$(nproc)"
 rm -rf "$build/package"
 cpack --preset "$preset"
+# CPack's zip holds its files in the order the folder lists them, with the
+# builder's time zone, umask, user and group: strip-nondeterminism, as
+# debhelper runs it on Debian's own packages, sorts them and gives each the
+# commit's time in UTC, Debian's usual mode and no user or group.
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+strip-nondeterminism --type zip --timestamp "$epoch" "$build"/package/*.zip
 # CPack's own work folder is no download.
 rm -rf "$build/package/_CPack_Packages"
 python3 tools/spdx.py windows "$build"
