@@ -13,8 +13,7 @@
 #   tools/install-deps.sh qt-windows  only to build Qt for Windows
 #   tools/install-deps.sh guest    only to build and start the Wine guest
 #   tools/install-deps.sh --list TASK  prints TASK's packages, one a line,
-#                                  and installs nothing (the guest's own
-#                                  list, guest-system, is read so)
+#                                  and installs nothing
 # Several tasks at once install what they need in one go. Plain sh and dpkg
 # only: this runs before anything else is installed.
 set -eu

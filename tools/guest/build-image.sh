@@ -8,7 +8,7 @@
 # machine's own apt sources, as an ext4 disk with its kernel and initial RAM
 # disk beside it. It is built once per machine and kept under
 # ${XDG_CACHE_HOME:-$HOME/.cache}/truth-or-dare/guest, keyed by the release,
-# the guest's package list (tools/packages.txt, task guest-system) and the
+# the guest's package list (packages.txt beside this script) and the
 # scripts that make it (the first boot's X server is the tests' own,
 # tests/harness/session.sh); it counts only once it carries the stamp written
 # after its first boot.
@@ -25,10 +25,9 @@ fi
 say() { echo "build-image: $*" >&2; }
 
 here=$(cd "$(dirname "$0")" && pwd)
-tools=$(dirname "$here")
 release=bookworm
-packages=$(sh "$tools/install-deps.sh" --list guest-system)
-tests=$(dirname "$tools")/tests
+packages=$(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$here/packages.txt")
+tests=$(dirname "$(dirname "$here")")/tests
 key=$( { echo "$release"; echo "$packages"
          cat "$here/build-image.sh" "$here/image-init.sh" "$here/first-boot.sh" \
              "$tests/checks.sh" "$tests/harness/session.sh"; } |
