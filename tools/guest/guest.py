@@ -63,8 +63,11 @@ def guest_command(image, share, console, writable):
         "debvm-run", "--image", str(image / "disk.img"), "--",
         # Emulated, as on a machine without KVM: where debvm-run finds KVM
         # it takes it, and under this machine's KVM the guest hangs before
-        # its kernel prints a line.
-        "-machine", "accel=tcg",
+        # its kernel prints a line. On a PC (i440FX), not debvm-run's q35:
+        # with q35 this QEMU crashed (a segmentation fault) during the
+        # guest's PCI scan in 3 of 29 boots on a busy machine, with a PC in
+        # none of 24.
+        "-machine", "type=pc,accel=tcg",
         # Without SMAP, which the emulator gets wrong at a return to user
         # mode (every Wine process dies in a guest kernel oops), and without
         # AVX and AVX2, whose masked moves it gets wrong (Qt's drawing faults
