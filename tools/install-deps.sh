@@ -14,9 +14,6 @@
 #   tools/install-deps.sh windows  to cross-build for Windows and test under Wine
 #   tools/install-deps.sh qt-windows  only to build Qt for Windows
 #   tools/install-deps.sh guest    only to build and start the Wine guest
-#   tools/install-deps.sh --list guest-system  prints the packages of the
-#                                  guest's own system (packages.txt), one a
-#                                  line, and installs nothing
 # Several tasks at once install what they need in one go. Plain sh, dpkg and
 # apt: this runs before anything else is installed.
 set -eu
@@ -51,17 +48,6 @@ all_installed() {
         dpkg-checkbuilddeps -P"$(profiles_of "$task")" "$control" 2>/dev/null || return 1
     done
 }
-
-if [ "${1:-}" = --list ]; then
-    # The guest's own system is not built here: its list is no build
-    # dependency, and stays a plain list.
-    if [ $# -ne 2 ] || [ "$2" != guest-system ]; then
-        echo "usage: $0 --list guest-system" >&2
-        exit 2
-    fi
-    sed -n '/^\[guest-system\]/,/^\[/{/^\[/d;s/#.*//;s/[[:space:]]*$//;/./p}' "$(dirname "$0")/packages.txt"
-    exit
-fi
 
 [ $# -gt 0 ] || set -- run
 tasks=""

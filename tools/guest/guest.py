@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 Truth or Dare developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The guest that runs the 32-bit Wine tests where this machine runs no
-32-bit programs: a Debian 12 guest (build-image.sh) under qemu-system-x86_64,
-with no network, sharing one folder with this machine.
+32-bit programs: a Debian 12 guest (build-image.sh) booted by debvm-run
+under qemu-system-x86_64, with no network, sharing one folder with this
+machine.
 
   guest.py start RUNDIR        boots a guest that serves RUNDIR/share, and
                                waits until it does; builds the image first
@@ -53,27 +54,57 @@ class HarnessFailure(Exception):
     pass
 
 
-def qemu_command(image, share, console, writable):
-    """The guest's machine: PROCESSORS processors emulated (there may be no
-    KVM), with 3 GiB of memory and half a GiB more for each processor past
-    two, without SMAP, which the emulator gets wrong at a return to user
-    mode (every Wine process dies in a guest kernel oops), and without AVX
-    and AVX2, whose masked moves it gets wrong (Qt's drawing faults on a
-    lane the move skips; a 32-bit Windows machine without AVX2 takes Qt's
-    same fallback path); no network; the disk written to a throw-away layer
-    unless WRITABLE."""
+def guest_command(image, share, console, writable):
+    """debvm-run boots the image: it reads the kernel and initial RAM disk
+    out of it and gives the guest its disk (virtio), a random number source
+    and a network card, which the image has no driver for. The options after
+    "--" are those the tests need beyond that; qemu takes the last of each."""
     return [
-        "qemu-system-x86_64", "-machine", "pc", "-accel", "tcg,thread=multi",
+        "debvm-run", "--image", str(image / "disk.img"), "--",
+        # Emulated, as on a machine without KVM: where debvm-run finds KVM
+        # it takes it, and under this machine's KVM the guest hangs before
+        # its kernel prints a line. On a PC (i440FX), not debvm-run's q35:
+        # with q35 this QEMU crashed (a segmentation fault) during the
+        # guest's PCI scan in 3 of 29 boots on a busy machine, with a PC in
+        # none of 24.
+        "-machine", "type=pc,accel=tcg",
+        # Without SMAP, which the emulator gets wrong at a return to user
+        # mode (every Wine process dies in a guest kernel oops), and without
+        # AVX and AVX2, whose masked moves it gets wrong (Qt's drawing faults
+        # on a lane the move skips; a 32-bit Windows machine without AVX2
+        # takes Qt's same fallback path).
         "-cpu", "max,-smap,-avx,-avx2",
+        # Two processors and 3 GiB of memory for each Wine test it runs at
+        # once, with half a GiB more for each processor past two (serve.sh).
         "-smp", str(PROCESSORS), "-m", str(3072 + 512 * (PROCESSORS - 2)),
-        "-kernel", str(image / "vmlinuz"), "-initrd", str(image / "initrd.img"),
-        "-append", "root=/dev/vda rw console=ttyS0 init=/sbin/truthordare-init panic=1",
-        "-drive", f"file={image / 'disk.img'},format=raw,if=virtio,"
-                  f"snapshot={'off' if writable else 'on'}",
+        # debvm-run's kernel command line, and panic=1: a guest whose boot
+        # or first process fails stops at once (-no-reboot), rather than
+        # when it times out.
+        "-append", "root=LABEL=debvm rw console=ttyS0 panic=1", "-no-reboot",
+        # The folder the tests are handed over in (image-init.sh mounts it).
         "-virtfs", f"local,path={share},mount_tag=share,security_model=none,id=share",
-        "-nic", "none", "-display", "none", "-monitor", "none",
-        "-serial", f"file:{console}", "-no-reboot",
-    ]
+        # The console into a file that a failure shows, and no monitor:
+        # nothing reads from qemu or writes to it.
+        "-serial", f"file:{console}", "-monitor", "none",
+    ] + ([] if writable else [
+        # The disk written to a throw-away layer, so that guests can run
+        # from one image side by side.
+        "-snapshot"])
+
+
+def boot(image, share, console, writable, log):
+    """Starts the guest, debvm-run and the qemu it starts, in a process
+    group of their own, which kill() ends whole."""
+    return subprocess.Popen(guest_command(image, share, console, writable),
+                            stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                            start_new_session=True)
+
+
+def kill(pid):
+    try:
+        os.killpg(pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
 
 
 def tail(path, lines=40):
@@ -140,13 +171,16 @@ def alive(pid):
 
 
 def processor_seconds(pid):
-    """The processor time (user and system) process PID has used so far: a
-    guest's is not counted among the times of the test that started it."""
+    """The processor time (user and system) that process PID and its
+    children (debvm-run's qemu) have used so far: a guest's is not counted
+    among the times of the test that started it."""
     try:
+        children = Path(f"/proc/{pid}/task/{pid}/children").read_text().split()
         fields = Path(f"/proc/{pid}/stat").read_text().split(")")[-1].split()
     except OSError:
         return 0.0
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    own = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    return own + sum(processor_seconds(int(child)) for child in children)
 
 
 def guest_pid(rundir):
@@ -176,9 +210,7 @@ def start(rundir):
     console = rundir / "console.log"
     began = time.time()
     with open(rundir / "qemu.log", "wb") as log:
-        qemu = subprocess.Popen(qemu_command(image, share, console, writable=False),
-                                stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                                start_new_session=True)
+        qemu = boot(image, share, console, False, log)
     (rundir / "qemu.pid").write_text(f"{qemu.pid}\n")
     while not (share / "ready").exists():
         if qemu.poll() is not None:
@@ -186,7 +218,7 @@ def start(rundir):
                                  f" qemu said: {tail(rundir / 'qemu.log', 5)}\n"
                                  f"its console ({console}):\n{tail(console)}")
         if time.time() - began > BOOT_SECONDS:
-            qemu.kill()
+            kill(qemu.pid)
             raise HarnessFailure(f"the guest did not boot within {BOOT_SECONDS} s; its console "
                                  f"({console}):\n{tail(console)}")
         time.sleep(0.2)
@@ -213,7 +245,7 @@ def stop(rundir, quiet=False):
     while alive(pid) and time.time() < deadline:
         time.sleep(0.2)
     if alive(pid):
-        os.kill(pid, signal.SIGKILL)
+        kill(pid)
         raise HarnessFailure("the guest did not power off when told to; it was killed")
     if not quiet:
         print(f"guest: stopped; {tail(share / 'boot.log', 1)}; qemu had used {used:.0f} s of "
@@ -398,12 +430,17 @@ def boot_once(image, script):
     copy_tests(share / "tests")
     console = image / "first-boot-console.log"
     began = time.time()
+    guest = boot(image, share, console, True, None)
     try:
-        subprocess.run(qemu_command(image, share, console, writable=True),
-                       stdin=subprocess.DEVNULL, check=True, timeout=FIRST_BOOT_SECONDS)
-    except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
-        raise HarnessFailure(f"the guest's first boot failed ({error}); its console:\n"
-                             f"{tail(console)}") from None
+        guest.wait(timeout=FIRST_BOOT_SECONDS)
+    except subprocess.TimeoutExpired:
+        kill(guest.pid)
+        guest.wait()
+        raise HarnessFailure(f"the guest's first boot did not end within {FIRST_BOOT_SECONDS} s;"
+                             f" its console:\n{tail(console)}") from None
+    if guest.returncode != 0:
+        raise HarnessFailure(f"the guest's first boot failed (status {guest.returncode}); its "
+                             f"console:\n{tail(console)}")
     status = (share / "boot.status").read_text().strip() if (share / "boot.status").exists() \
         else "none"
     if status != "0":

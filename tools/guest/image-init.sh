@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 Truth or Dare developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# The guest's first process (init=): no service manager, only what the
-# tests stand on. It mounts the kernel's file systems and the shared folder
+# The guest's first process (/sbin/init in the image, which debvm-create
+# builds without an init system): no service manager, only what the tests
+# stand on. It mounts the kernel's file systems and the shared folder
 # that the machine running the guest offers (tag "share"), runs the boot.sh
 # it finds there (tools/guest/guest.py puts it there), and powers off when
 # that ends, whatever it did.
@@ -19,7 +20,7 @@ mount -t tmpfs -o mode=1777 tmpfs /dev/shm
 mount -t tmpfs -o mode=755 tmpfs /run
 mount -t tmpfs -o mode=1777 tmpfs /tmp
 mount -o remount,rw /
-hostname guest
+hostname -F /etc/hostname
 modprobe 9pnet_virtio
 modprobe 9p
 mkdir -p /mnt/share
