@@ -173,7 +173,7 @@ launch() {
 prepare_wine() {
     local state=$1
     # A run that was killed left its prefix's server behind.
-    if [ -d "$state/prefix" ]; then WINEPREFIX=$state/prefix end_wineserver; fi
+    if [ -d "$state/prefix" ]; then WINEPREFIX=$state/prefix end_wineserver || true; fi
     rm -rf "$state"
     mkdir -p "$state/home"
     # Wine's errors only: they name what went wrong under a failed test.
@@ -241,11 +241,14 @@ EOF
 }
 
 # A passing run leaves no prefix behind: each is over a gigabyte, and the
-# next run makes a fresh one anyway. A failed run keeps it to look into.
+# next run makes a fresh one anyway. A failed run keeps it to look into, and
+# so does a run whose server has not gone yet: its prefix's inode, freed,
+# could go to another test's new prefix, which that server would then serve
+# (end_wineserver says why).
 #   stop_more STATUS
 stop_more() {
     [ -n "${WINEPREFIX:-}" ] || return 0
-    end_wineserver
+    end_wineserver || return 0
     [ "$1" -ne 0 ] || rm -rf "$WINEPREFIX"
 }
 
@@ -254,9 +257,10 @@ stop_more() {
 # folder, and a prefix made in place of a removed one often gets the same
 # inode: a server still on its way out would serve the new prefix, and take
 # the new prefix's programs with it as it ends.
+#   end_wineserver   fails where the server has not gone within a minute
 end_wineserver() {
     wineserver --kill 2>/dev/null || true
-    timeout 60 wineserver --wait 2>/dev/null || true
+    timeout 60 wineserver --wait 2>/dev/null
 }
 
 # The Unix path of a path inside the prefix's C: drive.
