@@ -52,7 +52,11 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # The contact in Windows' list of installed programs: debian/control's
 # Maintainer (cmake/version.cmake).
 set(CPACK_PACKAGE_CONTACT "${TRUTHORDARE_MAINTAINER}")
-# Every file is packed with the last commit's time, not the time of the build.
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/source-date.cmake)
+# Every file is packed with the last commit's time, not the time of the build,
+# and the installer packs its files in a fixed order (nsis-files.cmake).
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/source-date.cmake
+    ${PROJECT_SOURCE_DIR}/cmake/nsis-files.cmake)
+# makensis works in its script's folder, where that list is written.
+set(CPACK_NSIS_FULL_INSTALL "!include install-files.nsh")
 set(CPACK_TRUTHORDARE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 include(CPack)

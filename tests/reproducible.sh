@@ -12,10 +12,7 @@
 # time, the locale, the time zone, the umask, the user and group, the build
 # path, HOME, the order of the files in each folder, the kernel that uname
 # names, the number of processors, PATH, the environment, the host and
-# domain names, and the address layout (ASLR). Not yet the order in which a
-# folder lists its files (disorderfs): makensis packs the Windows installer's
-# files in that order, which differs between file systems, so the installer
-# still differs under it. Every file must equal this
+# domain names, and the address layout (ASLR). Every file must equal this
 # tree's, byte for byte; diffoscope explains any difference. Where this
 # tree holds changes not yet committed, a first fresh clone of the commit is
 # built plainly and stands in for it.
@@ -148,7 +145,7 @@ PATH=$work/bin:$PATH XDG_CACHE_HOME=$mounted_cache TMPDIR=$work/tmp \
         shift 3
         exec "$@"' sh "$qt_cache" "$mounted_cache/truth-or-dare/qt-windows" "$work/fuse" \
     reprotest --verbosity 1 --min-cpus 1 \
-        --variations "+all,-fileordering,user_group.available+=$build_user:$build_user,domain_host.use_sudo=1" \
+        --variations "+all,user_group.available+=$build_user:$build_user,domain_host.use_sudo=1" \
         --store-dir "$work/store/result" --control-build "$control" \
         --build-command "$build_command" "$source_root" \
         "$(printf '"%s" ' "${compared[@]}")" -- null \
