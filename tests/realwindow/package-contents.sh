@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Checks what the Debian package of a configured tree holds and declares, as
-# `make install` would install it (build-package.sh finds it).
+# `make install` would install it (find-package.sh finds it).
 #
 #   package-contents.sh BUILD_DIR APP_ID QT_MAJOR_VERSION
 set -euo pipefail
@@ -12,9 +12,9 @@ build=$(realpath "$1")
 app_id=$2
 qt=$3
 
-# shellcheck source=tests/realwindow/build-package.sh
-source "$(dirname "$0")/build-package.sh"
-build_package "$build"
+# shellcheck source=tests/realwindow/find-package.sh
+source "$(dirname "$0")/find-package.sh"
+find_deb "$build"
 
 # "MODE OWNER SIZE DATE TIME PATH" per entry.
 listing=$(dpkg-deb -c "$deb")

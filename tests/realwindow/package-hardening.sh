@@ -3,16 +3,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Has Debian's hardening-check look at the program that the Debian package of
-# a configured tree ships (build-package.sh finds it): every check must pass,
+# a configured tree ships (find-package.sh finds it): every check must pass,
 # as for a program built with dpkg-buildflags' hardening=+all.
 #
 #   package-hardening.sh BUILD_DIR FORTIFY_PROBE.o
 set -euo pipefail
 
 probe=$2
-# shellcheck source=tests/realwindow/build-package.sh
-source "$(dirname "$0")/build-package.sh"
-build_package "$(realpath "$1")"
+# shellcheck source=tests/realwindow/find-package.sh
+source "$(dirname "$0")/find-package.sh"
+find_deb "$(realpath "$1")"
 
 dpkg-deb -x "$deb" "$work/root"
 program=$work/root/usr/games/truth-or-dare

@@ -3,14 +3,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Has Debian's package checker look at the Debian package of a configured
-# tree (build-package.sh finds it): any error or warning fails.
+# tree (find-package.sh finds it): any error or warning fails.
 #
 #   package-lintian.sh BUILD_DIR
 set -euo pipefail
 
-# shellcheck source=tests/realwindow/build-package.sh
-source "$(dirname "$0")/build-package.sh"
-build_package "$(realpath "$1")"
+# shellcheck source=tests/realwindow/find-package.sh
+source "$(dirname "$0")/find-package.sh"
+find_deb "$(realpath "$1")"
 
 # lintian's own exit status depends on its --fail-on default; the tags are
 # what count. Its complaint about running as root is not about the package.

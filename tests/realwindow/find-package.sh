@@ -11,7 +11,7 @@ check_name=package-test
 # shellcheck source=tests/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
-build_package() {
+find_deb() {
     local packages=("$1"/package-test/truth-or-dare_*.deb)
     if [ "${#packages[@]}" -ne 1 ] || [ ! -f "${packages[0]}" ]; then
         fail "no single truth-or-dare .deb in $1/package-test (the package_build test makes it)"
